@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs, when any is missing. Needs root (or sudo).
+# Usage: scripts/install-deps.sh [linux|windows]...   (default: linux)
+set -euo pipefail
+
+linux_packages=(
+    build-essential cmake ninja-build pkg-config git
+    juce-modules-source
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libfreetype-dev libfontconfig1-dev libasound2-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
+    zlib1g-dev libpng-dev libjpeg-dev
+    fonts-inter xvfb xauth
+)
+windows_packages=(
+    mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    libz-mingw-w64-dev wine64 icoutils dpkg-dev
+)
+
+wanted=()
+for kind in "${@:-linux}"; do
+    case "$kind" in
+        linux) wanted+=("${linux_packages[@]}") ;;
+        windows) wanted+=("${windows_packages[@]}") ;;
+        *) echo "unknown package set: $kind" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
