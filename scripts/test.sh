@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs every test on a fresh Debian 12 machine: installs what is missing, then
+#   1. the release build and all its tests (engine, processor, editor, the real bundle in our host),
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+#   3. the threading tests built with ThreadSanitizer,
+#   4. the Windows cross-build, its PE checks and our Windows host under Wine.
+# VELA_SKIP_WINDOWS=1 leaves out step 4 (for a quick local run).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+sets=(linux)
+[ "${VELA_SKIP_WINDOWS:-0}" = 1 ] || sets+=(windows)
+scripts/install-deps.sh "${sets[@]}"
+
+jobs=$(nproc)
+step() { printf '\n==== %s ====\n' "$*"; }
+
+step "Release build and tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --parallel "$jobs"
+ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+step "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELA_SANITIZE=address,undefined -DVELA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan --parallel "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+
+step "ThreadSanitizer build and threading tests"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELA_SANITIZE=thread -DVELA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan --parallel "$jobs"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L threads
+
+if [ "${VELA_SKIP_WINDOWS:-0}" != 1 ]; then
+    step "Windows cross-build, PE checks and Wine run"
+    scripts/windows-ci.sh
+fi
