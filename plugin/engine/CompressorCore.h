@@ -1,0 +1,388 @@
+#pragma once
+
+#include "engine/DbToGainTable.h"
+#include "engine/EngineSpec.h"
+#include "engine/StageSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// How a stage's amount (0..1) becomes drive in dB.
+enum class DriveCurve : int32_t
+{
+    linear = 0,
+    square = 1,
+    power = 2,
+};
+
+// Which per-sample routine runs; the specialised ones drop the per-sample tests of
+// the detector kind, the release kind and the saturation flag.
+enum class CoreVariant : int32_t
+{
+    generic = 0,
+    variMu = 1,
+    opto = 2,
+    fet = 3,
+};
+
+// The per-sample compressor inside a stage: detector, gain computer, gain-reduction,
+// hold and make-up envelopes, and the output gain with optional saturation.
+// All per-sample arithmetic is single precision in the written order of evaluation,
+// because the outputs are expected to the last bit.
+struct CompressorCore
+{
+    // Configuration
+    double sampleRate = 48000.0;
+    StageSettings settings;
+    DetectorMode detectorMode = DetectorMode::peak;
+    DriveCurve driveCurve = DriveCurve::power;
+    CoreVariant variant = CoreVariant::generic;
+    bool programDependent = false;
+    bool saturating = false;
+    bool ratioVaries = false;
+    bool hardKnee = false;
+
+    // One-pole coefficients
+    float rmsCoef = 0.0f;
+    float peakCoef = 0.0f;
+    float holdCoef = 0.0f;
+    float idleCoef = 0.0f;
+    float makeupCoef = 0.0f;
+    float attackCoef = 0.0f;
+    float releaseCoef = 0.0f;
+
+    // Derived working values
+    float threshold = -18.0f;
+    float maxDrive = 0.0f;
+    float curveExponent = 1.0f;
+    float knee = 0.0f;
+    float halfKnee = 0.0f;
+    float kneeStart = 0.0f;
+    float kneeEnd = 0.0f;
+    float kneeFactor = 0.0f;
+    float lowRatio = 1.0f;
+    float highRatio = 1.0f;
+    float ratioRange = 0.0f;
+    float invRatioSpan = 1.0f;
+    float lowSlope = 0.0f;
+    float releaseFast = 0.0f;
+    float releaseMid = 0.0f;
+    float releaseRange = 0.0f;
+    float invHoldRange = 1.0f;
+    float makeupFraction = 0.0f;
+    float satAmount = 0.0f;
+    float satLimit = 0.0f;
+    float rmsBlend = 0.0f;
+    float peakBlend = 0.0f;
+    float blendNorm = 1.0f;
+    DbToGainTable gainTable;
+
+    // State
+    float meanSquare = 0.0f;
+    float peakEnv = 0.0f;
+    float reductionDb = 0.0f;
+    float holdDb = 0.0f;
+    float makeupDb = 0.0f;
+    float detectorEnv = 0.0f;
+    float detectorInput = 0.0f;
+    float levelDb = -120.0f;
+    float reductionOutDb = 0.0f;
+    float makeupOutDb = 0.0f;
+
+    void prepare (const EngineSpec& spec, const StageSettings& newSettings);
+    void configure (const StageSettings& newSettings);
+    void reset();
+
+    // ---- per-sample operations, kept here so they inline into the stage's loop ----
+
+    static float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
+
+    static float clamp01 (float value)
+    {
+        if (value > 1.0f)
+            return 1.0f;
+        if (value < 0.0f)
+            return 0.0f;
+        return value;
+    }
+
+    // One-pole coefficient of a time in ms, as configure and the program-dependent release use it.
+    static float coefficientFor (float timeMs, double rate)
+    {
+        if (timeMs <= 0.0f || rate <= 0.0)
+            return 0.0f;
+        return static_cast<float> (std::exp (-1.0 / (static_cast<double> (timeMs) / 1000.0 * rate)));
+    }
+
+    float dbToGain (float dB) const { return gainTable.lookup (dB); }
+
+    // The log in single precision, the factor 20 in double.
+    void updateLevelFromEnvelope()
+    {
+        detectorEnv = finiteOr (detectorEnv, 0.0f);
+        detectorEnv = std::max (0.0f, detectorEnv);
+        levelDb =
+            static_cast<float> (20.0 * static_cast<double> (std::log10 (std::max (1e-12f, detectorEnv))));
+    }
+
+    void updatePeakEnvelope (float x) { peakEnv = std::max (peakCoef * peakEnv, x); }
+
+    // A single huge sample must not leave the average stuck at infinity, which would
+    // silence this detector until the next reset.
+    void updateMeanSquare (float x)
+    {
+        const float updated = std::max (0.0f, ((1.0f - rmsCoef) * x) * x + rmsCoef * meanSquare);
+        meanSquare = std::isfinite (updated) ? updated : 0.0f;
+    }
+
+    float blendedEnvelope() const
+    {
+        return (std::sqrt (meanSquare) * rmsBlend + peakEnv * peakBlend) * blendNorm;
+    }
+
+    void updatePeakDetector (float x)
+    {
+        updatePeakEnvelope (finiteOr (x, 0.0f));
+        detectorEnv = peakEnv;
+        updateLevelFromEnvelope();
+    }
+
+    void updateBlendDetector (float x)
+    {
+        const float input = finiteOr (x, 0.0f);
+        updateMeanSquare (input);
+        updatePeakEnvelope (input);
+        detectorEnv = blendedEnvelope();
+        updateLevelFromEnvelope();
+    }
+
+    void detectorStep()
+    {
+        const float x = finiteOr (detectorInput, 0.0f);
+        switch (detectorMode)
+        {
+            case DetectorMode::peak:
+                updatePeakEnvelope (x);
+                detectorEnv = peakEnv;
+                break;
+            case DetectorMode::rms:
+                updateMeanSquare (x);
+                detectorEnv = std::sqrt (meanSquare);
+                break;
+            case DetectorMode::blend:
+                updateMeanSquare (x);
+                updatePeakEnvelope (x);
+                detectorEnv = blendedEnvelope();
+                break;
+            default:
+                break;
+        }
+        updateLevelFromEnvelope();
+    }
+
+    float staticCurve (float x, float slope) const
+    {
+        if (slope <= 0.0f)
+            return 0.0f;
+        if (hardKnee)
+            return x <= threshold ? 0.0f : (x - threshold) * slope;
+        if (x <= kneeStart)
+            return 0.0f;
+        if (x >= kneeEnd)
+            return (x - threshold) * slope;
+        const float d = (x - threshold) + halfKnee;
+        return std::max (((d * slope) * d) * kneeFactor, 0.0f);
+    }
+
+    float driveShape (float a) const
+    {
+        switch (driveCurve)
+        {
+            case DriveCurve::linear:
+                return a;
+            case DriveCurve::square:
+                return a * a;
+            case DriveCurve::power:
+            default:
+                return std::pow (a, curveExponent);
+        }
+    }
+
+    float computeGain (float level, float amount) const
+    {
+        const float a = clamp01 (finiteOr (amount, 0.0f));
+        const float lvl = finiteOr (level, -120.0f);
+        const float drive = driveShape (a) * maxDrive;
+        const float x = drive + lvl;
+        float gr = staticCurve (x, lowSlope);
+        if (ratioVaries)
+        {
+            const float t = clamp01 (gr * invRatioSpan);
+            const float ratio = t * ratioRange + lowRatio;
+            gr = staticCurve (x, 1.0f - 1.0f / ratio);
+        }
+        return finiteOr (gr, 0.0f);
+    }
+
+    float programDependentRelease() const
+    {
+        if (!programDependent)
+            return releaseFast;
+        const float r = clamp01 (reductionDb / std::max (1e-12f, holdDb));
+        const float h = clamp01 (holdDb * invHoldRange);
+        return std::max (0.0f, (1.0f - r) * ((h * releaseRange + releaseMid) - releaseFast) + releaseFast);
+    }
+
+    float softClip (float x) const
+    {
+        const float in = finiteOr (x, 0.0f);
+        float y = in;
+        if (in > satLimit)
+            y = satLimit;
+        else if (in < -satLimit)
+            y = -satLimit;
+        const float out = y - ((y * satAmount) * y) * y;
+        return finiteOr (out, 0.0f);
+    }
+
+    // Steps 3 to 9 of the compression routine, after the detector has set levelDb.
+    // The three flags are compile-time constants in the specialised routines.
+    template <bool withProgramDependent, bool withSaturation>
+    void compressFromLevel (float& outLeft, float& outRight, float amount)
+    {
+        const float target = computeGain (levelDb, amount);
+        const float previous = reductionDb;
+        float c;
+        if (target > previous)
+            c = attackCoef;
+        else if constexpr (withProgramDependent)
+            c = coefficientFor (programDependentRelease(), sampleRate);
+        else
+            c = releaseCoef;
+
+        reductionDb = (1.0f - c) * target + c * previous;
+        reductionDb = finiteOr (reductionDb, 0.0f);
+        reductionDb = std::max (reductionDb, 0.0f);
+
+        if constexpr (withProgramDependent)
+            holdDb = finiteOr (std::max (holdCoef * holdDb, reductionDb), 0.0f);
+        else
+            holdDb = reductionDb;
+        holdDb = std::max (holdDb, 0.0f);
+
+        const float m =
+            std::max (reductionDb * makeupFraction, 0.0f) * (1.0f - makeupCoef) + makeupCoef * makeupDb;
+        makeupDb = finiteOr (m, 0.0f);
+        makeupDb = std::max (makeupDb, 0.0f);
+
+        if constexpr (withSaturation)
+        {
+            const float down = dbToGain (-reductionDb);
+            const float up = dbToGain (makeupDb);
+            outLeft = finiteOr (softClip (down * outLeft) * up, 0.0f);
+            outRight = finiteOr (up * softClip (down * outRight), 0.0f);
+        }
+        else
+        {
+            const float g = dbToGain (makeupDb - reductionDb);
+            outLeft = finiteOr (g * outLeft, 0.0f);
+            outRight = finiteOr (g * outRight, 0.0f);
+        }
+
+        reductionOutDb = reductionDb;
+        makeupOutDb = makeupDb;
+    }
+
+    void processGeneric (float& outLeft, float& outRight, float amount)
+    {
+        detectorStep();
+        if (programDependent)
+        {
+            if (saturating)
+                compressFromLevel<true, true> (outLeft, outRight, amount);
+            else
+                compressFromLevel<true, false> (outLeft, outRight, amount);
+        }
+        else
+        {
+            if (saturating)
+                compressFromLevel<false, true> (outLeft, outRight, amount);
+            else
+                compressFromLevel<false, false> (outLeft, outRight, amount);
+        }
+    }
+
+    void processVariMu (float& outLeft, float& outRight, float amount)
+    {
+        updateBlendDetector (detectorInput);
+        compressFromLevel<true, false> (outLeft, outRight, amount);
+    }
+
+    void processOpto (float& outLeft, float& outRight, float amount)
+    {
+        updatePeakDetector (detectorInput);
+        compressFromLevel<true, false> (outLeft, outRight, amount);
+    }
+
+    void processFet (float& outLeft, float& outRight, float amount)
+    {
+        updatePeakDetector (detectorInput);
+        compressFromLevel<false, true> (outLeft, outRight, amount);
+    }
+
+    // Nothing new enters the envelopes; they only decay, and the audio passes.
+    void processIdle()
+    {
+        meanSquare *= idleCoef;
+        peakEnv *= idleCoef;
+        holdDb *= idleCoef;
+        reductionDb *= idleCoef;
+        makeupDb *= idleCoef;
+        switch (detectorMode)
+        {
+            case DetectorMode::peak:
+                detectorEnv = peakEnv;
+                break;
+            case DetectorMode::rms:
+                detectorEnv = std::sqrt (std::max (0.0f, meanSquare));
+                break;
+            case DetectorMode::blend:
+                detectorEnv =
+                    (std::sqrt (std::max (0.0f, meanSquare)) * rmsBlend + peakEnv * peakBlend) * blendNorm;
+                break;
+            default:
+                break;
+        }
+        updateLevelFromEnvelope();
+        reductionOutDb = std::max (reductionDb, 0.0f);
+        makeupOutDb = makeupDb;
+    }
+
+    void processSample (float left, float right, float amount, float& outLeft, float& outRight)
+    {
+        outLeft = finiteOr (left, 0.0f);
+        outRight = finiteOr (right, 0.0f);
+        detectorInput = std::max (std::abs (outRight), std::abs (outLeft));
+        if (std::isfinite (amount) && amount > 1e-6f)
+        {
+            switch (variant)
+            {
+                case CoreVariant::variMu:
+                    processVariMu (outLeft, outRight, amount);
+                    return;
+                case CoreVariant::opto:
+                    processOpto (outLeft, outRight, amount);
+                    return;
+                case CoreVariant::fet:
+                    processFet (outLeft, outRight, amount);
+                    return;
+                case CoreVariant::generic:
+                default:
+                    processGeneric (outLeft, outRight, amount);
+                    return;
+            }
+        }
+        processIdle();
+    }
+};

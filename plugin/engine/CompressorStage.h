@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/CompressorCore.h"
+#include "engine/EngineSpec.h"
+#include "engine/OnePoleSmoother.h"
+#include "engine/StageSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// One of the engine's series stages: a core, the smoothing of its amount and the
+// follower that drives its gain-reduction meter.
+struct CompressorStage
+{
+    double sampleRate = 48000.0;
+    StageSettings settings;
+    CompressorCore core;
+    OnePoleSmoother amountSmoother;
+    float meterAttackCoef = 0.0f;
+    float meterReleaseCoef = 0.0f;
+    float meterValueDb = 0.0f;
+
+    void prepare (const EngineSpec& spec, const StageSettings& stageSettings, float amountSmoothingMs);
+    void process (float* left, float* right, uint32_t numSamples, float amount);
+    void reset();
+
+    // True when a block may pass untouched: nothing is left to fade out.
+    bool isAtRest() const;
+
+    void updateMeter (float reductionDb)
+    {
+        float g = std::isfinite (reductionDb) ? reductionDb : 0.0f;
+        g = std::max (g, 0.0f);
+        const float c = g > meterValueDb ? meterAttackCoef : meterReleaseCoef;
+        meterValueDb = (1.0f - c) * g + c * meterValueDb;
+        if (!std::isfinite (meterValueDb) || std::abs (meterValueDb) < 1e-7f)
+            meterValueDb = 0.0f;
+    }
+};
