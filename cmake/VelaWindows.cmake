@@ -1,0 +1,84 @@
+# Windows (mingw-w64 cross-build) settings: a plug-in DLL and host that need only Windows'
+# own DLLs, our own version block and manifest, and the image libraries that Debian's JUCE
+# takes from the system. scripts/windows-build.sh configures a build with all of this.
+
+if(NOT MINGW)
+    message(FATAL_ERROR "The Windows build is set up for mingw-w64 (cmake/mingw-w64-x86_64.cmake)")
+endif()
+
+if(NOT VELA_WINDOWS_DEPS OR NOT EXISTS "${VELA_WINDOWS_DEPS}/lib/libpng16.a")
+    message(FATAL_ERROR "VELA_WINDOWS_DEPS must name the prefix made by scripts/windows-deps.sh "
+                        "(got '${VELA_WINDOWS_DEPS}')")
+endif()
+
+# A DAW machine has no mingw runtime: libgcc, libstdc++ and winpthread go into each binary.
+add_link_options(-static)
+# Symbols only help a debugger; a release plug-in ships without them.
+add_link_options($<$<CONFIG:Release>:-s>)
+
+# Debian's JUCE has no bundled codecs to build them from, and the plug-in reads no audio files.
+add_compile_definitions(JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0)
+
+set(VELA_WINDOWS_RESOURCES_DIR "${PROJECT_SOURCE_DIR}/plugin/resources")
+
+function(_vela_windows_static_library name file)
+    if(NOT TARGET vela_win_${name})
+        add_library(vela_win_${name} STATIC IMPORTED GLOBAL)
+        set_target_properties(vela_win_${name} PROPERTIES
+            IMPORTED_LOCATION "${file}"
+            INTERFACE_INCLUDE_DIRECTORIES "${VELA_WINDOWS_DEPS}/include")
+    endif()
+endfunction()
+
+_vela_windows_static_library(png "${VELA_WINDOWS_DEPS}/lib/libpng16.a")
+_vela_windows_static_library(jpeg "${VELA_WINDOWS_DEPS}/lib/libjpeg.a")
+_vela_windows_static_library(z "${VELA_WINDOWS_DEPS}/zlib-static/libz.a")
+set_property(TARGET vela_win_png APPEND PROPERTY INTERFACE_LINK_LIBRARIES vela_win_z)
+
+# The image libraries for a target that compiles JUCE's graphics module. juce_core links a
+# bare "z": the folder that holds only the static zlib comes first on the search path so that
+# it can't resolve to zlib1.dll's import library.
+function(_vela_windows_link_image_libraries target scope)
+    target_link_libraries(${target} ${scope} vela_win_png vela_win_jpeg vela_win_z)
+    target_link_directories(${target} BEFORE ${scope} "${VELA_WINDOWS_DEPS}/zlib-static")
+endfunction()
+
+# The plug-in: `target` is the shared-code target of juce_add_plugin; its VST3 module gets our
+# resource script (JUCE adds its generated one to apps only).
+function(vela_configure_windows_plugin target)
+    # PUBLIC, so that the items reach the VST3 module that links the shared code.
+    _vela_windows_link_image_libraries(${target} PUBLIC)
+
+    if(NOT TARGET ${target}_VST3)
+        message(FATAL_ERROR "vela_configure_windows_plugin: ${target} has no VST3 target")
+    endif()
+
+    get_target_property(version ${target} JUCE_VERSION)
+    get_target_property(company ${target} JUCE_COMPANY_NAME)
+    get_target_property(product ${target} JUCE_PRODUCT_NAME)
+    if(NOT version MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+        message(FATAL_ERROR "vela_configure_windows_plugin: version '${version}' is not X.Y.Z")
+    endif()
+    set(VELA_RC_FILE_VERSION "${CMAKE_MATCH_1},${CMAKE_MATCH_2},${CMAKE_MATCH_3},0")
+    set(VELA_RC_VERSION_TEXT "${version}")
+    set(VELA_RC_COMPANY "${company}")
+    set(VELA_RC_PRODUCT "${product}")
+    set(VELA_RC_MANIFEST "${VELA_WINDOWS_RESOURCES_DIR}/VelaDyn.manifest")
+
+    set(rc_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources/VelaDyn.rc")
+    configure_file("${VELA_WINDOWS_RESOURCES_DIR}/VelaDyn.rc.in" "${rc_file}" @ONLY)
+    target_sources(${target}_VST3 PRIVATE "${rc_file}")
+    set_source_files_properties("${rc_file}" PROPERTIES OBJECT_DEPENDS "${VELA_RC_MANIFEST}")
+endfunction()
+
+# A Windows program of ours (the test host): image libraries and the same manifest, which an
+# executable carries as resource 1.
+function(vela_configure_windows_app target)
+    _vela_windows_link_image_libraries(${target} PRIVATE)
+
+    set(manifest "${VELA_WINDOWS_RESOURCES_DIR}/VelaDyn.manifest")
+    set(rc_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources/app.rc")
+    file(CONFIGURE OUTPUT "${rc_file}" CONTENT "1 24 \"${manifest}\"\n")
+    target_sources(${target} PRIVATE "${rc_file}")
+    set_source_files_properties("${rc_file}" PROPERTIES OBJECT_DEPENDS "${manifest}")
+endfunction()

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Cross-builds the 64-bit Windows VST3 (and our test host, where the tree has it) with
+# mingw-w64 into build-win/:
+#   build-win/plugin/VelaDyn_artefacts/Release/VST3/Vela-Dyn.vst3/Contents/x86_64-win/Vela-Dyn.vst3
+# Needs the packages of `scripts/install-deps.sh linux windows` (windows-ci.sh installs them).
+# Usage: scripts/windows-build.sh [BUILD_DIR]   (default: build-win)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${1:-build-win}
+deps=${VELA_WINDOWS_DEPS_DIR:-$root/build-win-deps}
+
+scripts/windows-deps.sh "$deps"
+
+cmake -S . -B "$build" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DVELA_WINDOWS_DEPS="$deps/prefix" \
+    -DVELA_BUILD_TESTS=OFF -DVELA_BUILD_BENCH=OFF -DVELA_BUILD_TOOLS=ON >/dev/null
+
+targets=(VelaDyn_VST3)
+if cmake --build "$build" --target help | grep -q '^vela_host:'; then
+    targets+=(vela_host)
+fi
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"

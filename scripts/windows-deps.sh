@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the Windows (x86_64, static) image libraries that Debian's JUCE expects from the
+# system instead of bundling them: libpng and libjpeg-turbo from Debian's own source
+# packages, zlib from Debian's mingw-w64 package. Needs the packages of
+# `scripts/install-deps.sh windows`; adds a deb-src entry for bookworm if there is none.
+# Usage: scripts/windows-deps.sh [DEPS_DIR]   (default: build-win-deps)
+# The prefix to hand to CMake as VELA_WINDOWS_DEPS is DEPS_DIR/prefix.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+deps=$(mkdir -p "${1:-$root/build-win-deps}" && cd "${1:-$root/build-win-deps}" && pwd)
+prefix=$deps/prefix
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+sysroot=/usr/x86_64-w64-mingw32
+jobs=$(nproc)
+
+packages=(libpng1.6 libjpeg-turbo)
+stamp=$prefix/.built
+want="packages: ${packages[*]}; toolchain: $(x86_64-w64-mingw32-gcc-posix -dumpfullversion); $(sha1sum "$0" | cut -c1-12)"
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
+    exit 0
+fi
+
+[ -f "$sysroot/lib/libz.a" ] || { echo "missing $sysroot/lib/libz.a (libz-mingw-w64-dev)" >&2; exit 1; }
+
+# apt-get source needs a deb-src line; add one beside the existing binary sources.
+if ! grep -rqs '^\(Types:.*deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    echo "Adding a deb-src entry for bookworm"
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm bookworm-updates' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/vela-deb-src.sources >/dev/null
+    "${sudo_cmd[@]}" apt-get update -qq
+fi
+
+rm -rf "$deps/src" "$deps/obj" "$prefix"
+mkdir -p "$deps/src" "$deps/obj" "$prefix"
+(cd "$deps/src" && apt-get source -qq "${packages[@]}" 2>&1 | grep -v 'unsandboxed\|^dpkg-source: info' || true)
+src_dir() { find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1; }
+jpeg_src=$(src_dir libjpeg-turbo)
+png_src=$(src_dir libpng1.6)
+[ -n "$jpeg_src" ] && [ -n "$png_src" ] || { echo "apt-get source did not unpack ${packages[*]}" >&2; exit 1; }
+
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
+
+# No nasm here, so no SIMD; JUCE needs the decoder and encoder only.
+cmake -S "$jpeg_src" -B "$deps/obj/jpeg" "${common[@]}" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DWITH_JAVA=OFF >"$deps/obj/jpeg.log"
+cmake --build "$deps/obj/jpeg" --parallel "$jobs" --target install >>"$deps/obj/jpeg.log"
+
+# JUCE includes jpeglib.h with JPEG_INTERNALS, which pulls in jpegint.h.
+cp "$jpeg_src/jpegint.h" "$prefix/include/"
+# JUCE includes jpeglib.h inside its own namespace after windows.h: the Windows jconfig.h
+# then skips the boolean typedef (rpcndr.h has a global one) and JUCE can't find it in its
+# namespace. Same type (unsigned char) as the library was compiled with.
+sed -i 's|^#ifndef __RPCNDR_H__ .*$|#if 1 /* always: see windows-deps.sh */|' "$prefix/include/jconfig.h"
+grep -q '^#if 1 /\* always' "$prefix/include/jconfig.h" || { echo "jconfig.h: boolean guard not found" >&2; exit 1; }
+
+cmake -S "$png_src" -B "$deps/obj/png" "${common[@]}" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include" \
+    -Dld-version-script=OFF >"$deps/obj/png.log"
+cmake --build "$deps/obj/png" --parallel "$jobs" --target install >>"$deps/obj/png.log"
+
+# Debian's JUCE links a bare "z": a folder holding only the static zlib, first on the link
+# path, makes that resolve to libz.a rather than the sysroot's import library for zlib1.dll.
+mkdir -p "$prefix/zlib-static"
+cp "$sysroot/lib/libz.a" "$prefix/zlib-static/"
+
+for f in lib/libpng16.a lib/libjpeg.a include/png.h include/jpeglib.h include/jpegint.h zlib-static/libz.a; do
+    [ -f "$prefix/$f" ] || { echo "missing $prefix/$f" >&2; exit 1; }
+done
+echo "$want" >"$stamp"
+echo "Windows image libraries in $prefix"
