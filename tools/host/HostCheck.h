@@ -1,0 +1,8 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Loads the bundle as a host would and verifies what a DAW relies on: identity, the
+// parameters, the accepted bus layouts, that loud audio gets compressed, and that a state
+// saved by one instance restores into another. Returns the process exit code.
+int runCheck (const juce::File& bundle);

@@ -1,0 +1,75 @@
+// vela_host: loads the Vela-Dyn VST3 bundle as a DAW would. Each mode is one function in its
+// own file; main only reads the command line and picks the mode.
+
+#include "HostCheck.h"
+#include "RenderMode.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace
+{
+void printUsage()
+{
+    std::cout << "usage: vela_host <Vela-Dyn.vst3> [--set name=value]... [--wav out.wav]\n"
+                 "       vela_host <Vela-Dyn.vst3> --check\n"
+                 "\n"
+                 "  <Vela-Dyn.vst3>    the bundle folder, or the plug-in library inside it\n"
+                 "  --set name=value   a parameter by ID or name, in its own units: input=6, mix=0.5, "
+                 "fetActive=off\n"
+                 "  --wav out.wav      also write the rendered output (32-bit float WAV)\n"
+                 "  --check            verify identity, parameters, layouts, compression and saved state;\n"
+                 "                     exits non-zero on any failure\n";
+}
+
+juce::File fileFromArgument (const juce::String& argument)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (argument);
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    if (args.isEmpty() || args.contains ("--help") || args.contains ("-h"))
+    {
+        printUsage();
+        return args.isEmpty() ? 2 : 0;
+    }
+
+    RenderOptions options;
+    options.bundle = fileFromArgument (args[0]);
+    bool check = false;
+
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const juce::String& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--check")
+            check = true;
+        else if (arg == "--set" && hasValue && args[i + 1].contains ("="))
+        {
+            const juce::String setting = args[++i];
+            options.settings.push_back ({setting.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                         setting.fromFirstOccurrenceOf ("=", false, false).trim()});
+        }
+        else if (arg == "--wav" && hasValue)
+            options.wavFile = fileFromArgument (args[++i]);
+        else
+        {
+            std::cerr << "vela_host: unexpected argument \"" << arg << "\"\n\n";
+            printUsage();
+            return 2;
+        }
+    }
+
+    if (check)
+        return runCheck (options.bundle);
+    return runRender (options);
+}
