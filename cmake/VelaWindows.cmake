@@ -82,3 +82,8 @@ function(vela_configure_windows_app target)
     target_sources(${target} PRIVATE "${rc_file}")
     set_source_files_properties("${rc_file}" PROPERTIES OBJECT_DEPENDS "${manifest}")
 endfunction()
+
+# The name tools/host/CMakeLists.txt calls for our test host.
+function(vela_configure_windows_host target)
+    vela_configure_windows_app(${target})
+endfunction()

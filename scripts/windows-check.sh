@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Checks a Windows cross-build (scripts/windows-build.sh): the bundle layout, the plug-in DLL
+# from its PE file (tests/windows/check-pe.sh, after its self-test), then our Windows host
+# under Wine on the Windows plug-in: load, identity, parameters, compression, saved state.
+# Usage: scripts/windows-check.sh [BUILD_DIR]   (default: build-win)   Non-zero exit on failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=$(cd "${1:-build-win}" && pwd)
+bundle=$build/plugin/VelaDyn_artefacts/Release/VST3/Vela-Dyn.vst3
+dll=$bundle/Contents/x86_64-win/Vela-Dyn.vst3
+host=$build/tools/host/vela_host_artefacts/Release/vela_host.exe
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+step() { printf '\n---- %s\n' "$*"; }
+seconds() { echo $(($(date +%s) - $1)); }
+
+step "Bundle layout"
+[ -f "$dll" ] || { echo "FAIL - no plug-in library at $dll"; exit 1; }
+extra=$(cd "$bundle" && find . -mindepth 1 ! -path ./Contents ! -path ./Contents/x86_64-win ! -path ./Contents/x86_64-win/Vela-Dyn.vst3)
+[ -z "$extra" ] || { echo "FAIL - unexpected files in the bundle: $extra"; exit 1; }
+echo "ok   - Vela-Dyn.vst3/Contents/x86_64-win/Vela-Dyn.vst3 ($(stat -c %s "$dll") bytes), nothing else"
+
+step "PE checks"
+tests/windows/check-pe-selftest.sh "$build/pe-selftest"
+tests/windows/check-pe.sh "$dll" "$build/pe-check"
+
+[ -x "$wine" ] || { echo "FAIL - no Wine loader at $wine (package wine64)"; exit 1; }
+if [ ! -f "$host" ]; then
+    echo "FAIL - no Windows host at $host"
+    exit 1
+fi
+
+# Wine paths: drive Z: is the Linux root.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export VELA_WINE=$wine VELA_WINESERVER=$wineserver VELA_HOST=$host VELA_PLUGIN=$(winpath "$dll")
+
+# Everything that touches Wine runs inside one virtual display: JUCE opens windows, and Wine's
+# first start sets up the prefix (about 15 s; kept in the build folder for the next run).
+step "Windows host under Wine"
+started=$(date +%s)
+set +e
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -u
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        "$VELA_WINE" wineboot --init >/dev/null 2>&1 || { echo "FAIL - wineboot could not set up $WINEPREFIX"; exit 1; }
+        "$VELA_WINESERVER" -w
+    fi
+    "$VELA_WINE" "$VELA_HOST" "$VELA_PLUGIN" --check
+    status=$?
+    "$VELA_WINESERVER" -k 2>/dev/null
+    exit $status
+' 2>&1 | tr -d '\r'
+status=${PIPESTATUS[0]}
+set -e
+echo "(Wine run: $(seconds "$started") s)"
+[ "$status" -eq 0 ] || { echo "FAIL - the Windows host's check failed under Wine (exit $status)"; exit 1; }
