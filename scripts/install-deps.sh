@@ -13,7 +13,7 @@ linux_packages=(
     fonts-inter xvfb xauth
 )
 windows_packages=(
-    mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     libz-mingw-w64-dev wine64 icoutils dpkg-dev
 )
 
