@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
+
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 
@@ -73,7 +75,7 @@ void BrindleVelaDynAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
 
 juce::AudioProcessorEditor* BrindleVelaDynAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BrindleVelaDynAudioProcessorEditor (*this);
 }
 
 bool BrindleVelaDynAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
