@@ -44,8 +44,10 @@ int VelaDynGrMeter::litSegmentsFor (float reductionDb) const
         return 0;
 
     const auto n = (int)segments.size();
-    const auto k = (int)std::ceil (reductionDb / maxReductionDb * (float)n);
-    return k < 0 ? 0 : juce::jmin (k, n);
+    const auto k = std::ceil (reductionDb / maxReductionDb * (float)n);
+
+    // Limited while still a float: a huge or infinite reading must not overflow the conversion.
+    return k >= (float)n ? n : (int)k;
 }
 
 void VelaDynGrMeter::rebuildCache()
