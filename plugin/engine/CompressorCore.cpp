@@ -64,12 +64,18 @@ void CompressorCore::configure (const StageSettings& newSettings)
     else if (detectorMode == DetectorMode::peak && !programDependent && saturating)
         variant = CoreVariant::fet;
 
-    rmsCoef = coefficientFor (settings.rmsWindowMs, sampleRate);
-    peakCoef = coefficientFor (settings.peakDecayMs, sampleRate);
-    holdCoef = coefficientFor (settings.holdDecayMs, sampleRate);
-    makeupCoef = coefficientFor (settings.makeupSmoothingMs, sampleRate);
-    attackCoef = coefficientFor (settings.attackMs, sampleRate);
-    releaseCoef = coefficientFor (releaseFast, sampleRate);
+    rmsCoef = onePoleCoefficient (settings.rmsWindowMs, sampleRate);
+    peakCoef = onePoleCoefficient (settings.peakDecayMs, sampleRate);
+    holdCoef = onePoleCoefficient (settings.holdDecayMs, sampleRate);
+    makeupCoef = onePoleCoefficient (settings.makeupSmoothingMs, sampleRate);
+    attackCoef = onePoleCoefficient (settings.attackMs, sampleRate);
+    releaseCoef = onePoleCoefficient (releaseFast, sampleRate);
+    drivePowerInput = -1.0f;
+    drivePowerOutput = 0.0f;
+    lastReleaseMs = -1.0f;
+    lastReleaseCoef = 0.0f;
+    quickCoefficient.prepare (sampleRate);
+
     idleCoef = sampleRate > 0.0 ? static_cast<float> (std::exp (-1.0 / (sampleRate * 0.01))) : 0.0f;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/AlwaysInline.h"
 #include "engine/DbToGainTable.h"
 #include "engine/EngineSpec.h"
+#include "engine/OnePoleCoefficient.h"
 #include "engine/StageSettings.h"
 
 #include <algorithm>
@@ -90,15 +92,28 @@ struct CompressorCore
     float reductionOutDb = 0.0f;
     float makeupOutDb = 0.0f;
 
+    // Results of the two costly per-sample functions for their last inputs. They depend
+    // only on those inputs and the configuration, so configure clears them. The inputs
+    // start as values that the per-sample code never produces (amounts are 0..1 and
+    // release times at least 0).
+    mutable float drivePowerInput = -1.0f;
+    mutable float drivePowerOutput = 0.0f;
+    float lastReleaseMs = -1.0f;
+    float lastReleaseCoef = 0.0f;
+    QuickOnePoleCoefficient quickCoefficient;
+
     void prepare (const EngineSpec& spec, const StageSettings& newSettings);
     void configure (const StageSettings& newSettings);
     void reset();
 
     // ---- per-sample operations, kept here so they inline into the stage's loop ----
 
-    static float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
+    static VELA_ALWAYS_INLINE float finiteOr (float value, float fallback)
+    {
+        return std::isfinite (value) ? value : fallback;
+    }
 
-    static float clamp01 (float value)
+    static VELA_ALWAYS_INLINE float clamp01 (float value)
     {
         if (value > 1.0f)
             return 1.0f;
@@ -107,18 +122,22 @@ struct CompressorCore
         return value;
     }
 
-    // One-pole coefficient of a time in ms, as configure and the program-dependent release use it.
-    static float coefficientFor (float timeMs, double rate)
+    // The program-dependent release time settles whenever the reduction and its hold
+    // do, so the coefficient of an unchanged time is reused.
+    VELA_ALWAYS_INLINE float releaseCoefficientFor (float releaseMs)
     {
-        if (timeMs <= 0.0f || rate <= 0.0)
-            return 0.0f;
-        return static_cast<float> (std::exp (-1.0 / (static_cast<double> (timeMs) / 1000.0 * rate)));
+        if (releaseMs != lastReleaseMs)
+        {
+            lastReleaseMs = releaseMs;
+            lastReleaseCoef = quickCoefficient (releaseMs);
+        }
+        return lastReleaseCoef;
     }
 
-    float dbToGain (float dB) const { return gainTable.lookup (dB); }
+    VELA_ALWAYS_INLINE float dbToGain (float dB) const { return gainTable.lookup (dB); }
 
     // The log in single precision, the factor 20 in double.
-    void updateLevelFromEnvelope()
+    VELA_ALWAYS_INLINE void updateLevelFromEnvelope()
     {
         detectorEnv = finiteOr (detectorEnv, 0.0f);
         detectorEnv = std::max (0.0f, detectorEnv);
@@ -126,29 +145,29 @@ struct CompressorCore
             static_cast<float> (20.0 * static_cast<double> (std::log10 (std::max (1e-12f, detectorEnv))));
     }
 
-    void updatePeakEnvelope (float x) { peakEnv = std::max (peakCoef * peakEnv, x); }
+    VELA_ALWAYS_INLINE void updatePeakEnvelope (float x) { peakEnv = std::max (peakCoef * peakEnv, x); }
 
     // A single huge sample must not leave the average stuck at infinity, which would
     // silence this detector until the next reset.
-    void updateMeanSquare (float x)
+    VELA_ALWAYS_INLINE void updateMeanSquare (float x)
     {
         const float updated = std::max (0.0f, ((1.0f - rmsCoef) * x) * x + rmsCoef * meanSquare);
         meanSquare = std::isfinite (updated) ? updated : 0.0f;
     }
 
-    float blendedEnvelope() const
+    VELA_ALWAYS_INLINE float blendedEnvelope() const
     {
         return (std::sqrt (meanSquare) * rmsBlend + peakEnv * peakBlend) * blendNorm;
     }
 
-    void updatePeakDetector (float x)
+    VELA_ALWAYS_INLINE void updatePeakDetector (float x)
     {
         updatePeakEnvelope (finiteOr (x, 0.0f));
         detectorEnv = peakEnv;
         updateLevelFromEnvelope();
     }
 
-    void updateBlendDetector (float x)
+    VELA_ALWAYS_INLINE void updateBlendDetector (float x)
     {
         const float input = finiteOr (x, 0.0f);
         updateMeanSquare (input);
@@ -157,7 +176,7 @@ struct CompressorCore
         updateLevelFromEnvelope();
     }
 
-    void detectorStep()
+    VELA_ALWAYS_INLINE void detectorStep()
     {
         const float x = finiteOr (detectorInput, 0.0f);
         switch (detectorMode)
@@ -181,7 +200,7 @@ struct CompressorCore
         updateLevelFromEnvelope();
     }
 
-    float staticCurve (float x, float slope) const
+    VELA_ALWAYS_INLINE float staticCurve (float x, float slope) const
     {
         if (slope <= 0.0f)
             return 0.0f;
@@ -195,7 +214,7 @@ struct CompressorCore
         return std::max (((d * slope) * d) * kneeFactor, 0.0f);
     }
 
-    float driveShape (float a) const
+    VELA_ALWAYS_INLINE float driveShape (float a) const
     {
         switch (driveCurve)
         {
@@ -205,11 +224,17 @@ struct CompressorCore
                 return a * a;
             case DriveCurve::power:
             default:
-                return std::pow (a, curveExponent);
+                // A settled amount repeats bit for bit, so its power is worth keeping.
+                if (a != drivePowerInput)
+                {
+                    drivePowerInput = a;
+                    drivePowerOutput = std::pow (a, curveExponent);
+                }
+                return drivePowerOutput;
         }
     }
 
-    float computeGain (float level, float amount) const
+    VELA_ALWAYS_INLINE float computeGain (float level, float amount) const
     {
         const float a = clamp01 (finiteOr (amount, 0.0f));
         const float lvl = finiteOr (level, -120.0f);
@@ -225,7 +250,7 @@ struct CompressorCore
         return finiteOr (gr, 0.0f);
     }
 
-    float programDependentRelease() const
+    VELA_ALWAYS_INLINE float programDependentRelease() const
     {
         if (!programDependent)
             return releaseFast;
@@ -234,7 +259,7 @@ struct CompressorCore
         return std::max (0.0f, (1.0f - r) * ((h * releaseRange + releaseMid) - releaseFast) + releaseFast);
     }
 
-    float softClip (float x) const
+    VELA_ALWAYS_INLINE float softClip (float x) const
     {
         const float in = finiteOr (x, 0.0f);
         float y = in;
@@ -249,7 +274,7 @@ struct CompressorCore
     // Steps 3 to 9 of the compression routine, after the detector has set levelDb.
     // The three flags are compile-time constants in the specialised routines.
     template <bool withProgramDependent, bool withSaturation>
-    void compressFromLevel (float& outLeft, float& outRight, float amount)
+    VELA_ALWAYS_INLINE void compressFromLevel (float& outLeft, float& outRight, float amount)
     {
         const float target = computeGain (levelDb, amount);
         const float previous = reductionDb;
@@ -257,7 +282,7 @@ struct CompressorCore
         if (target > previous)
             c = attackCoef;
         else if constexpr (withProgramDependent)
-            c = coefficientFor (programDependentRelease(), sampleRate);
+            c = releaseCoefficientFor (programDependentRelease());
         else
             c = releaseCoef;
 
@@ -294,7 +319,7 @@ struct CompressorCore
         makeupOutDb = makeupDb;
     }
 
-    void processGeneric (float& outLeft, float& outRight, float amount)
+    VELA_ALWAYS_INLINE void processGeneric (float& outLeft, float& outRight, float amount)
     {
         detectorStep();
         if (programDependent)
@@ -313,26 +338,26 @@ struct CompressorCore
         }
     }
 
-    void processVariMu (float& outLeft, float& outRight, float amount)
+    VELA_ALWAYS_INLINE void processVariMu (float& outLeft, float& outRight, float amount)
     {
         updateBlendDetector (detectorInput);
         compressFromLevel<true, false> (outLeft, outRight, amount);
     }
 
-    void processOpto (float& outLeft, float& outRight, float amount)
+    VELA_ALWAYS_INLINE void processOpto (float& outLeft, float& outRight, float amount)
     {
         updatePeakDetector (detectorInput);
         compressFromLevel<true, false> (outLeft, outRight, amount);
     }
 
-    void processFet (float& outLeft, float& outRight, float amount)
+    VELA_ALWAYS_INLINE void processFet (float& outLeft, float& outRight, float amount)
     {
         updatePeakDetector (detectorInput);
         compressFromLevel<false, true> (outLeft, outRight, amount);
     }
 
     // Nothing new enters the envelopes; they only decay, and the audio passes.
-    void processIdle()
+    VELA_ALWAYS_INLINE void processIdle()
     {
         meanSquare *= idleCoef;
         peakEnv *= idleCoef;
@@ -359,7 +384,8 @@ struct CompressorCore
         makeupOutDb = makeupDb;
     }
 
-    void processSample (float left, float right, float amount, float& outLeft, float& outRight)
+    VELA_ALWAYS_INLINE void processSample (float left, float right, float amount, float& outLeft,
+                                           float& outRight)
     {
         outLeft = finiteOr (left, 0.0f);
         outRight = finiteOr (right, 0.0f);

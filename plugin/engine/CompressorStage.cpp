@@ -23,7 +23,8 @@ bool CompressorStage::isAtRest() const
            negligible (core.reductionOutDb) && negligible (core.makeupOutDb) && negligible (meterValueDb);
 }
 
-void CompressorStage::process (float* left, float* right, uint32_t numSamples, float amount)
+void CompressorStage::process (float* __restrict left, float* __restrict right, uint32_t numSamples,
+                               float amount)
 {
     if (left == nullptr || right == nullptr || numSamples == 0)
         return;

@@ -28,7 +28,7 @@ struct CompressorStage
     // True when a block may pass untouched: nothing is left to fade out.
     bool isAtRest() const;
 
-    void updateMeter (float reductionDb)
+    VELA_ALWAYS_INLINE void updateMeter (float reductionDb)
     {
         float g = std::isfinite (reductionDb) ? reductionDb : 0.0f;
         g = std::max (g, 0.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/AlwaysInline.h"
+
 #include <array>
 #include <cmath>
 
@@ -34,7 +36,7 @@ struct DbToGainTable
         }
     }
 
-    float lookup (float dB) const
+    VELA_ALWAYS_INLINE float lookup (float dB) const
     {
         const float d = std::isfinite (dB) ? dB : 0.0f;
         if (d >= lowestDb && d <= highestDb)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/AlwaysInline.h"
+
 #include <cmath>
 
 // Glides a control value towards its target along a one-pole curve, one step per sample.
@@ -42,7 +44,7 @@ struct OnePoleSmoother
         target = v;
     }
 
-    float getNextValue()
+    VELA_ALWAYS_INLINE float getNextValue()
     {
         if (coefficient <= 0.0f)
         {
