@@ -22,4 +22,13 @@ targets=(VelaDyn_VST3)
 if cmake --build "$build" --target help | grep -q '^vela_host:'; then
     targets+=(vela_host)
 fi
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+# One JUCE module compiles in up to about 1.2 GB with mingw: no more jobs than memory allows,
+# so a busy machine doesn't kill the compiler.
+jobs=${VELA_JOBS:-}
+if [ -z "$jobs" ]; then
+    available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
+    jobs=$((available_kb / (1200 * 1024)))
+    [ "$jobs" -le "$(nproc)" ] || jobs=$(nproc)
+    [ "$jobs" -ge 2 ] || jobs=2
+fi
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"

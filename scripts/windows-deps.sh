@@ -12,6 +12,8 @@ prefix=$deps/prefix
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 sysroot=/usr/x86_64-w64-mingw32
 jobs=$(nproc)
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 packages=(libpng1.6 libjpeg-turbo)
 stamp=$prefix/.built
@@ -25,8 +27,6 @@ fi
 # apt-get source needs a deb-src line; add one beside the existing binary sources.
 if ! grep -rqs '^\(Types:.*deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     echo "Adding a deb-src entry for bookworm"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
         'Suites: bookworm bookworm-updates' 'Components: main' \
         'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
@@ -36,7 +36,15 @@ fi
 
 rm -rf "$deps/src" "$deps/obj" "$prefix"
 mkdir -p "$deps/src" "$deps/obj" "$prefix"
-(cd "$deps/src" && apt-get source -qq "${packages[@]}" 2>&1 | grep -v 'unsandboxed\|^dpkg-source: info' || true)
+fetch_sources() {
+    (cd "$deps/src" && apt-get source -qq "${packages[@]}" 2>&1) | grep -v 'unsandboxed\|^dpkg-source: info' || true
+}
+fetch_sources
+# A deb-src line whose index was never downloaded finds nothing: update once and retry.
+if ! find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name 'libpng1.6-*' | grep -q .; then
+    "${sudo_cmd[@]}" apt-get update -qq
+    fetch_sources
+fi
 src_dir() { find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1; }
 jpeg_src=$(src_dir libjpeg-turbo)
 png_src=$(src_dir libpng1.6)
@@ -46,7 +54,7 @@ common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
 
 # No nasm here, so no SIMD; JUCE needs the decoder and encoder only.
-cmake -S "$jpeg_src" -B "$deps/obj/jpeg" "${common[@]}" \
+cmake -S "$jpeg_src" -B "$deps/obj/jpeg" "${common[@]}" -Wno-dev \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
     -DWITH_JAVA=OFF >"$deps/obj/jpeg.log"
 cmake --build "$deps/obj/jpeg" --parallel "$jobs" --target install >>"$deps/obj/jpeg.log"
