@@ -114,10 +114,19 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
+        // With repetitions the median stands for the benchmark; otherwise its single run.
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                timePerIteration[run.benchmark_name()] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
+        {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            const double seconds =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = seconds;
+            else if (run.run_type == Run::RT_Iteration)
+                timePerIteration[name] = seconds;
+        }
         ConsoleReporter::ReportRuns (runs);
     }
 
@@ -125,6 +134,8 @@ public:
     {
         const auto find = [&] (const char* name)
         {
+            if (const auto median = medians.find (name); median != medians.end())
+                return median->second;
             const auto it = timePerIteration.find (name);
             return it != timePerIteration.end() ? it->second : 0.0;
         };
@@ -153,6 +164,7 @@ public:
 
 private:
     std::map<std::string, double> timePerIteration; // seconds
+    std::map<std::string, double> medians;
     const std::map<std::string, double> targets = {{"VelaDynDefaults", 2.0}, {"VelaDynAllStagesOff", 0.1}};
 };
 } // namespace

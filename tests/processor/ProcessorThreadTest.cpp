@@ -44,7 +44,7 @@ TEST (ProcessorThreads, AudioThreadRunsWhileTheUserInterfaceThreadWorks)
     const char* const ids[] = {"input", "clean",     "cleanActive", "opto",  "optoActive",
                                "fet",   "fetActive", "mix",         "output"};
     bool metersSane = true;
-    for (int round = 0; round < 400; ++round)
+    for (int round = 0; round < 1500; ++round)
     {
         for (const char* id : ids)
             processor.parameters.getParameter (id)->setValueNotifyingHost (
