@@ -5,6 +5,16 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 #include <atomic>
 #include <cmath>
 #include <iostream>
@@ -82,6 +92,60 @@ private:
     std::atomic<int> blocks{0};
 };
 
+#if JUCE_WINDOWS
+// Copies the window's area of the screen with GDI: the plug-in's child window draws straight to
+// the screen, so only the screen itself has its pixels.
+juce::Image captureScreenArea (HWND window)
+{
+    RECT rect{};
+    if (!GetWindowRect (window, &rect))
+        return {};
+    const auto width = (int)(rect.right - rect.left);
+    const auto height = (int)(rect.bottom - rect.top);
+    if (width < 1 || height < 1)
+        return {};
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+
+    juce::Image image;
+    HDC screen = GetDC (nullptr);
+    HDC memory = CreateCompatibleDC (screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection (memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+
+    if (bitmap != nullptr && bits != nullptr)
+    {
+        const auto previous = SelectObject (memory, bitmap);
+        if (BitBlt (memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT))
+        {
+            GdiFlush();
+            image = juce::Image (juce::Image::RGB, width, height, false);
+            juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+            const auto* source = static_cast<const juce::uint8*> (bits);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const auto* bgrx = source + ((size_t)y * (size_t)width + (size_t)x) * 4;
+                    pixels.setPixelColour (x, y, juce::Colour (bgrx[2], bgrx[1], bgrx[0]));
+                }
+        }
+        SelectObject (memory, previous);
+    }
+
+    if (bitmap != nullptr)
+        DeleteObject (bitmap);
+    DeleteDC (memory);
+    ReleaseDC (nullptr, screen);
+    return image;
+}
+#endif
+
 // What the editor looks like on screen, read back from the window system: the plug-in draws
 // into its own native child window, which the host's component tree cannot paint.
 juce::Image captureOnScreen (juce::Component& window)
@@ -91,10 +155,7 @@ juce::Image captureOnScreen (juce::Component& window)
         return {};
 
 #if JUCE_WINDOWS
-    // Left for the Windows build: copy the window's screen area with GDI BitBlt from the
-    // screen's device context (GetDC (nullptr)) into a DIB section, so that the plug-in's child
-    // window is included; then convert the DIB to a juce::Image.
-    return {};
+    return captureScreenArea ((HWND)peer->getNativeHandle());
 #else
     // An X server without compositing (Xvfb) returns the window with its child windows.
     return juce::createSnapshotOfNativeWindow (peer->getNativeHandle());
@@ -292,6 +353,7 @@ int runEditorView (const juce::StringArray& args)
             editor->setOpaque (true);
             editor->addToDesktop (0);
             editor->setVisible (true);
+            editor->toFront (false); // nothing may cover it when the screen is captured
 
             if (editor->getPeer() == nullptr)
             {
