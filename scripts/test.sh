@@ -30,8 +30,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 step "ThreadSanitizer build and threading tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELA_SANITIZE=thread -DVELA_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan --parallel "$jobs"
+    -DVELA_SANITIZE=thread -DVELA_BUILD_BENCH=OFF -DVELA_BUILD_TOOLS=OFF >/dev/null
+cmake --build build-tsan --parallel "$jobs" --target processor_thread_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L threads
 
 if [ "${VELA_SKIP_WINDOWS:-0}" != 1 ]; then
