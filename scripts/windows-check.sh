@@ -35,6 +35,13 @@ fi
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export VELA_WINE=$wine VELA_WINESERVER=$wineserver VELA_HOST=$host VELA_PLUGIN=$(winpath "$dll")
+# The editor snapshot, where the host has that mode (its usage text is in the program).
+snapshot=$build/editor-windows.png
+rm -f "$snapshot"
+export VELA_SNAPSHOT=
+if grep -aq -- '--snapshot out.png' "$host"; then
+    VELA_SNAPSHOT=$(winpath "$snapshot")
+fi
 
 # Everything that touches Wine runs inside one virtual display: JUCE opens windows, and Wine's
 # first start sets up the prefix (about 15 s; kept in the build folder for the next run).
@@ -49,6 +56,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     fi
     "$VELA_WINE" "$VELA_HOST" "$VELA_PLUGIN" --check
     status=$?
+    if [ -n "$VELA_SNAPSHOT" ]; then
+        echo
+        echo "Editor snapshot"
+        "$VELA_WINE" "$VELA_HOST" "$VELA_PLUGIN" --snapshot "$VELA_SNAPSHOT" || status=1
+    fi
     "$VELA_WINESERVER" -k 2>/dev/null
     exit $status
 ' 2>&1 | tr -d '\r'
@@ -56,3 +68,16 @@ status=${PIPESTATUS[0]}
 set -e
 echo "(Wine run: $(seconds "$started") s)"
 [ "$status" -eq 0 ] || { echo "FAIL - the Windows host's check failed under Wine (exit $status)"; exit 1; }
+
+if [ -z "$VELA_SNAPSHOT" ]; then
+    echo "(this host has no editor snapshot mode yet: editor not checked)"
+    exit 0
+fi
+# PNG header: width and height are the big-endian words at bytes 16 and 20.
+size=$(od -An -tu1 -j16 -N8 "$snapshot" 2>/dev/null |
+    awk '{ printf "%d x %d", (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }')
+if [ "$size" != "920 x 420" ]; then
+    echo "FAIL - the editor snapshot is [$size], not 920 x 420"
+    exit 1
+fi
+echo "ok   - editor snapshot $snapshot is 920 x 420"
