@@ -1,5 +1,6 @@
 #include "PluginLoading.h"
 
+#if !JUCE_WINDOWS // Windows hosts load the library file itself, not the bundle folder
 namespace
 {
 juce::File bundleFolderOf (const juce::File& given)
@@ -11,6 +12,7 @@ juce::File bundleFolderOf (const juce::File& given)
     return given;
 }
 } // namespace
+#endif
 
 juce::File resolvePluginPath (const juce::File& given)
 {
