@@ -69,6 +69,8 @@ TEST (EditorLifetime, HostOpensAndClosesTheViewWhileAudioRuns)
         EditorTestSupport::driveProcessor (*processor, 4);
         EditorTestSupport::pumpMessages();
 
+        // What JUCE's wrapper does when the host closes the view.
+        processor->editorBeingDeleted (editor);
         delete editor;
         EXPECT_EQ (processor->getActiveEditor(), nullptr);
 

@@ -159,7 +159,9 @@ TEST (KnobFormatters, DegenerateRangesAndNotANumber)
 {
     // A collapsed range shows 0 and parses to its start.
     juce::Slider flat;
-    flat.setRange (3.0, 3.0, 0.0);
+    juce::NormalisableRange<double> collapsed;
+    collapsed.start = collapsed.end = 3.0; // JUCE asserts on building such a range directly
+    flat.setNormalisableRange (collapsed);
     EXPECT_EQ (formatRangePercent (flat, 3.0), "0.00");
     EXPECT_EQ (parseRangePercent (flat, "80"), 3.0);
 

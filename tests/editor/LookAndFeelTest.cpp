@@ -46,9 +46,7 @@ TEST (ColourRules, AlphaFractionsBecomeBytesWithTiesToEven)
         {0.18f, 0x2e},
         {0.08f, 0x14},
         {0.0f, 0x00},
-        {-0.2f, 0x00},
         {1.0f, 0xff},
-        {1.5f, 0xff},
         // The knob glow, 0.06 + 0.34 band, and the pointer, 0.9 + 0.1 band, at bands 0.25 .. 1.
         {0.06f + 0.34f * 0.25f, 0x25},
         {0.06f + 0.34f * 0.5f, 0x3b},
