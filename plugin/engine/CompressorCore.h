@@ -3,6 +3,7 @@
 #include "engine/AlwaysInline.h"
 #include "engine/DbToGainTable.h"
 #include "engine/EngineSpec.h"
+#include "engine/FiniteFloat.h"
 #include "engine/OnePoleCoefficient.h"
 #include "engine/StageSettings.h"
 
@@ -108,11 +109,6 @@ struct CompressorCore
 
     // ---- per-sample operations, kept here so they inline into the stage's loop ----
 
-    static VELA_ALWAYS_INLINE float finiteOr (float value, float fallback)
-    {
-        return std::isfinite (value) ? value : fallback;
-    }
-
     static VELA_ALWAYS_INLINE float clamp01 (float value)
     {
         if (value > 1.0f)
@@ -152,7 +148,7 @@ struct CompressorCore
     VELA_ALWAYS_INLINE void updateMeanSquare (float x)
     {
         const float updated = std::max (0.0f, ((1.0f - rmsCoef) * x) * x + rmsCoef * meanSquare);
-        meanSquare = std::isfinite (updated) ? updated : 0.0f;
+        meanSquare = finiteOr (updated, 0.0f);
     }
 
     VELA_ALWAYS_INLINE float blendedEnvelope() const
@@ -160,18 +156,25 @@ struct CompressorCore
         return (std::sqrt (meanSquare) * rmsBlend + peakEnv * peakBlend) * blendNorm;
     }
 
-    VELA_ALWAYS_INLINE void updatePeakDetector (float x)
+    VELA_ALWAYS_INLINE void updatePeakDetector (float x) { peakDetectorStep (finiteOr (x, 0.0f)); }
+
+    // The detector steps of the specialised routines take the detector input, which
+    // processSample has already cleaned. A peak envelope of finite, non-negative inputs
+    // with a coefficient below 1 stays finite and non-negative, so its level needs no
+    // further test.
+    VELA_ALWAYS_INLINE void peakDetectorStep (float x)
     {
-        updatePeakEnvelope (finiteOr (x, 0.0f));
+        updatePeakEnvelope (x);
         detectorEnv = peakEnv;
-        updateLevelFromEnvelope();
+        levelDb =
+            static_cast<float> (20.0 * static_cast<double> (std::log10 (std::max (1e-12f, detectorEnv))));
     }
 
-    VELA_ALWAYS_INLINE void updateBlendDetector (float x)
+    // The blend can still overflow with extreme weights, so its level keeps the tests.
+    VELA_ALWAYS_INLINE void blendDetectorStep (float x)
     {
-        const float input = finiteOr (x, 0.0f);
-        updateMeanSquare (input);
-        updatePeakEnvelope (input);
+        updateMeanSquare (x);
+        updatePeakEnvelope (x);
         detectorEnv = blendedEnvelope();
         updateLevelFromEnvelope();
     }
@@ -236,8 +239,18 @@ struct CompressorCore
 
     VELA_ALWAYS_INLINE float computeGain (float level, float amount) const
     {
-        const float a = clamp01 (finiteOr (amount, 0.0f));
-        const float lvl = finiteOr (level, -120.0f);
+        return gainForCleanInputs (finiteOr (level, -120.0f), clamp01 (finiteOr (amount, 0.0f)));
+    }
+
+    // While compressing, the amount is finite and above 1e-6 and the level is finite by
+    // construction, so only the upper clamp of the amount can apply.
+    VELA_ALWAYS_INLINE float gainWhileCompressing (float level, float amount) const
+    {
+        return gainForCleanInputs (level, amount > 1.0f ? 1.0f : amount);
+    }
+
+    VELA_ALWAYS_INLINE float gainForCleanInputs (float lvl, float a) const
+    {
         const float drive = driveShape (a) * maxDrive;
         const float x = drive + lvl;
         float gr = staticCurve (x, lowSlope);
@@ -271,12 +284,11 @@ struct CompressorCore
         return finiteOr (out, 0.0f);
     }
 
-    // Steps 3 to 9 of the compression routine, after the detector has set levelDb.
-    // The three flags are compile-time constants in the specialised routines.
+    // Steps 3 to 9 of the compression routine, from the wanted gain reduction on.
+    // The flags are compile-time constants in the specialised routines.
     template <bool withProgramDependent, bool withSaturation>
-    VELA_ALWAYS_INLINE void compressFromLevel (float& outLeft, float& outRight, float amount)
+    VELA_ALWAYS_INLINE void compressTowards (float target, float& outLeft, float& outRight)
     {
-        const float target = computeGain (levelDb, amount);
         const float previous = reductionDb;
         float c;
         if (target > previous)
@@ -290,8 +302,10 @@ struct CompressorCore
         reductionDb = finiteOr (reductionDb, 0.0f);
         reductionDb = std::max (reductionDb, 0.0f);
 
+        // Both terms are finite and the coefficient is below 1, so the maximum is finite
+        // and needs no fallback.
         if constexpr (withProgramDependent)
-            holdDb = finiteOr (std::max (holdCoef * holdDb, reductionDb), 0.0f);
+            holdDb = std::max (holdCoef * holdDb, reductionDb);
         else
             holdDb = reductionDb;
         holdDb = std::max (holdDb, 0.0f);
@@ -303,14 +317,15 @@ struct CompressorCore
 
         if constexpr (withSaturation)
         {
-            const float down = dbToGain (-reductionDb);
-            const float up = dbToGain (makeupDb);
+            // Both envelopes are finite and not negative, so are these dB values.
+            const float down = gainTable.lookupFinite (-reductionDb);
+            const float up = gainTable.lookupFinite (makeupDb);
             outLeft = finiteOr (softClip (down * outLeft) * up, 0.0f);
             outRight = finiteOr (up * softClip (down * outRight), 0.0f);
         }
         else
         {
-            const float g = dbToGain (makeupDb - reductionDb);
+            const float g = gainTable.lookupFinite (makeupDb - reductionDb);
             outLeft = finiteOr (g * outLeft, 0.0f);
             outRight = finiteOr (g * outRight, 0.0f);
         }
@@ -322,38 +337,41 @@ struct CompressorCore
     VELA_ALWAYS_INLINE void processGeneric (float& outLeft, float& outRight, float amount)
     {
         detectorStep();
+        const float target = computeGain (levelDb, amount);
         if (programDependent)
         {
             if (saturating)
-                compressFromLevel<true, true> (outLeft, outRight, amount);
+                compressTowards<true, true> (target, outLeft, outRight);
             else
-                compressFromLevel<true, false> (outLeft, outRight, amount);
+                compressTowards<true, false> (target, outLeft, outRight);
         }
         else
         {
             if (saturating)
-                compressFromLevel<false, true> (outLeft, outRight, amount);
+                compressTowards<false, true> (target, outLeft, outRight);
             else
-                compressFromLevel<false, false> (outLeft, outRight, amount);
+                compressTowards<false, false> (target, outLeft, outRight);
         }
     }
 
+    // The specialised routines run only from processSample, with a clean detector input
+    // and a finite amount above 1e-6.
     VELA_ALWAYS_INLINE void processVariMu (float& outLeft, float& outRight, float amount)
     {
-        updateBlendDetector (detectorInput);
-        compressFromLevel<true, false> (outLeft, outRight, amount);
+        blendDetectorStep (detectorInput);
+        compressTowards<true, false> (gainWhileCompressing (levelDb, amount), outLeft, outRight);
     }
 
     VELA_ALWAYS_INLINE void processOpto (float& outLeft, float& outRight, float amount)
     {
-        updatePeakDetector (detectorInput);
-        compressFromLevel<true, false> (outLeft, outRight, amount);
+        peakDetectorStep (detectorInput);
+        compressTowards<true, false> (gainWhileCompressing (levelDb, amount), outLeft, outRight);
     }
 
     VELA_ALWAYS_INLINE void processFet (float& outLeft, float& outRight, float amount)
     {
-        updatePeakDetector (detectorInput);
-        compressFromLevel<false, true> (outLeft, outRight, amount);
+        peakDetectorStep (detectorInput);
+        compressTowards<false, true> (gainWhileCompressing (levelDb, amount), outLeft, outRight);
     }
 
     // Nothing new enters the envelopes; they only decay, and the audio passes.
@@ -387,27 +405,44 @@ struct CompressorCore
     VELA_ALWAYS_INLINE void processSample (float left, float right, float amount, float& outLeft,
                                            float& outRight)
     {
+        switch (variant)
+        {
+            case CoreVariant::variMu:
+                processSampleAs<CoreVariant::variMu> (left, right, amount, outLeft, outRight);
+                return;
+            case CoreVariant::opto:
+                processSampleAs<CoreVariant::opto> (left, right, amount, outLeft, outRight);
+                return;
+            case CoreVariant::fet:
+                processSampleAs<CoreVariant::fet> (left, right, amount, outLeft, outRight);
+                return;
+            case CoreVariant::generic:
+            default:
+                processSampleAs<CoreVariant::generic> (left, right, amount, outLeft, outRight);
+                return;
+        }
+    }
+
+    // processSample for a routine known in advance, so that a block loop can choose the
+    // routine once instead of at every sample.
+    template <CoreVariant routine>
+    VELA_ALWAYS_INLINE void processSampleAs (float left, float right, float amount, float& outLeft,
+                                             float& outRight)
+    {
         outLeft = finiteOr (left, 0.0f);
         outRight = finiteOr (right, 0.0f);
         detectorInput = std::max (std::abs (outRight), std::abs (outLeft));
-        if (std::isfinite (amount) && amount > 1e-6f)
+        if (amount > 1e-6f && isFiniteFloat (amount))
         {
-            switch (variant)
-            {
-                case CoreVariant::variMu:
-                    processVariMu (outLeft, outRight, amount);
-                    return;
-                case CoreVariant::opto:
-                    processOpto (outLeft, outRight, amount);
-                    return;
-                case CoreVariant::fet:
-                    processFet (outLeft, outRight, amount);
-                    return;
-                case CoreVariant::generic:
-                default:
-                    processGeneric (outLeft, outRight, amount);
-                    return;
-            }
+            if constexpr (routine == CoreVariant::variMu)
+                processVariMu (outLeft, outRight, amount);
+            else if constexpr (routine == CoreVariant::opto)
+                processOpto (outLeft, outRight, amount);
+            else if constexpr (routine == CoreVariant::fet)
+                processFet (outLeft, outRight, amount);
+            else
+                processGeneric (outLeft, outRight, amount);
+            return;
         }
         processIdle();
     }

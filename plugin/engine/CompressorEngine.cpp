@@ -9,10 +9,6 @@ namespace
 {
 constexpr float smoothingMs = 20.0f;
 
-float finiteOr (float value, float fallback)
-{
-    return std::isfinite (value) ? value : fallback;
-}
 } // namespace
 
 void CompressorEngine::prepare (const EngineSpec& newSpec)

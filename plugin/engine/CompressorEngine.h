@@ -2,6 +2,7 @@
 
 #include "engine/CompressorStage.h"
 #include "engine/EngineSpec.h"
+#include "engine/FiniteFloat.h"
 #include "engine/OnePoleSmoother.h"
 #include "engine/ParameterSnapshot.h"
 
@@ -36,7 +37,7 @@ public:
 
     static float blendDryWet (float dry, float wet, float mix)
     {
-        float t = std::isfinite (mix) ? mix : 1.0f;
+        float t = finiteOr (mix, 1.0f);
         if (t > 1.0f)
             t = 1.0f;
         else if (t < 0.0f)

@@ -1,5 +1,6 @@
 #include "engine/CompressorStage.h"
 
+#include <bit>
 #include <cmath>
 
 void CompressorStage::prepare (const EngineSpec& spec, const StageSettings& stageSettings,
@@ -29,7 +30,7 @@ void CompressorStage::process (float* __restrict left, float* __restrict right, 
     if (left == nullptr || right == nullptr || numSamples == 0)
         return;
 
-    if (!std::isfinite (amount))
+    if (!isFiniteFloat (amount))
     {
         amountSmoother.setTarget (0.0f);
         if (isAtRest())
@@ -42,12 +43,42 @@ void CompressorStage::process (float* __restrict left, float* __restrict right, 
             return;
     }
 
+    switch (core.variant)
+    {
+        case CoreVariant::variMu:
+            processSamples<CoreVariant::variMu> (left, right, numSamples);
+            break;
+        case CoreVariant::opto:
+            processSamples<CoreVariant::opto> (left, right, numSamples);
+            break;
+        case CoreVariant::fet:
+            processSamples<CoreVariant::fet> (left, right, numSamples);
+            break;
+        case CoreVariant::generic:
+        default:
+            processSamples<CoreVariant::generic> (left, right, numSamples);
+            break;
+    }
+}
+
+template <CoreVariant routine>
+void CompressorStage::processSamples (float* __restrict left, float* __restrict right, uint32_t numSamples)
+{
+    // Once a step of the amount smoother leaves its value unchanged it has stalled: with
+    // the same target and coefficient, every further step in this block gives that value.
+    bool amountStalled = false;
+    float a = 0.0f;
     for (uint32_t i = 0; i < numSamples; ++i)
     {
-        const float a = amountSmoother.getNextValue();
+        if (!amountStalled)
+        {
+            const uint32_t before = std::bit_cast<uint32_t> (amountSmoother.current);
+            a = amountSmoother.getNextValue();
+            amountStalled = std::bit_cast<uint32_t> (a) == before;
+        }
         float outLeft;
         float outRight;
-        core.processSample (left[i], right[i], a, outLeft, outRight);
+        core.processSampleAs<routine> (left[i], right[i], a, outLeft, outRight);
         left[i] = outLeft;
         right[i] = outRight;
         updateMeter (core.reductionOutDb);

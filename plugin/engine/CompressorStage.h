@@ -2,6 +2,7 @@
 
 #include "engine/CompressorCore.h"
 #include "engine/EngineSpec.h"
+#include "engine/FiniteFloat.h"
 #include "engine/OnePoleSmoother.h"
 #include "engine/StageSettings.h"
 
@@ -28,13 +29,17 @@ struct CompressorStage
     // True when a block may pass untouched: nothing is left to fade out.
     bool isAtRest() const;
 
+    // The sample loop, with the core's routine chosen once per block.
+    template <CoreVariant routine>
+    void processSamples (float* __restrict left, float* __restrict right, uint32_t numSamples);
+
     VELA_ALWAYS_INLINE void updateMeter (float reductionDb)
     {
-        float g = std::isfinite (reductionDb) ? reductionDb : 0.0f;
+        float g = finiteOr (reductionDb, 0.0f);
         g = std::max (g, 0.0f);
         const float c = g > meterValueDb ? meterAttackCoef : meterReleaseCoef;
         meterValueDb = (1.0f - c) * g + c * meterValueDb;
-        if (!std::isfinite (meterValueDb) || std::abs (meterValueDb) < 1e-7f)
+        if (!isFiniteFloat (meterValueDb) || std::abs (meterValueDb) < 1e-7f)
             meterValueDb = 0.0f;
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AlwaysInline.h"
+#include "engine/FiniteFloat.h"
 
 #include <array>
 #include <cmath>
@@ -8,7 +9,7 @@
 // Decibels to linear gain by the exact double-precision power, narrowed to float.
 inline float dbToGainDirect (float dB)
 {
-    const float d = std::isfinite (dB) ? dB : 0.0f;
+    const float d = finiteOr (dB, 0.0f);
     return static_cast<float> (std::pow (10.0, static_cast<double> (d) / 20.0));
 }
 
@@ -36,9 +37,11 @@ struct DbToGainTable
         }
     }
 
-    VELA_ALWAYS_INLINE float lookup (float dB) const
+    VELA_ALWAYS_INLINE float lookup (float dB) const { return lookupFinite (finiteOr (dB, 0.0f)); }
+
+    // For a dB value already known to be finite.
+    VELA_ALWAYS_INLINE float lookupFinite (float d) const
     {
-        const float d = std::isfinite (dB) ? dB : 0.0f;
         if (d >= lowestDb && d <= highestDb)
         {
             const float pos = (d + 36.0f) * indexScale;

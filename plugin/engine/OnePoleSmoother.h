@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AlwaysInline.h"
+#include "engine/FiniteFloat.h"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ struct OnePoleSmoother
         float v = (1.0f - c) * target + c * current;
         current = v;
         // The snap only ever fires near 0: single-precision steps stall short of other targets.
-        if (!std::isfinite (v) || std::abs (target - v) < 1e-7f)
+        if (!isFiniteFloat (v) || std::abs (target - v) < 1e-7f)
         {
             current = target;
             v = target;
