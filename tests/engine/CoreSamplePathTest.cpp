@@ -1,3 +1,4 @@
+#include "CoreStateCompare.h"
 #include "ReferenceCore.h"
 #include "TestSignals.h"
 
@@ -66,28 +67,6 @@ vela_test::StereoSignal testSignal (size_t numSamples)
     return s;
 }
 
-// Returns false at the first difference so that a failing run reports one sample, not thousands.
-bool sameState (const CompressorCore& a, const CompressorCore& b)
-{
-    return bitsOf (a.meanSquare) == bitsOf (b.meanSquare) && bitsOf (a.peakEnv) == bitsOf (b.peakEnv) &&
-           bitsOf (a.reductionDb) == bitsOf (b.reductionDb) && bitsOf (a.holdDb) == bitsOf (b.holdDb) &&
-           bitsOf (a.makeupDb) == bitsOf (b.makeupDb) && bitsOf (a.detectorEnv) == bitsOf (b.detectorEnv) &&
-           bitsOf (a.detectorInput) == bitsOf (b.detectorInput) && bitsOf (a.levelDb) == bitsOf (b.levelDb) &&
-           bitsOf (a.reductionOutDb) == bitsOf (b.reductionOutDb) &&
-           bitsOf (a.makeupOutDb) == bitsOf (b.makeupOutDb);
-}
-
-bool stateIsClean (const CompressorCore& c)
-{
-    const float values[] = {c.meanSquare,  c.peakEnv,       c.reductionDb, c.holdDb,         c.makeupDb,
-                            c.detectorEnv, c.detectorInput, c.levelDb,     c.reductionOutDb, c.makeupOutDb};
-    for (const float v : values)
-        if (!std::isfinite (v))
-            return false;
-    return c.meanSquare >= 0.0f && c.peakEnv >= 0.0f && c.reductionDb >= 0.0f && c.holdDb >= 0.0f &&
-           c.makeupDb >= 0.0f && c.detectorEnv >= 0.0f;
-}
-
 // Runs two cores side by side on the same input and stops at the first sample where
 // their outputs or stored values differ in any bit.
 template <typename StepA, typename StepB>
@@ -100,8 +79,9 @@ void expectIdenticalRuns (CompressorCore& a, CompressorCore& b, StepA stepA, Ste
         float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
         stepA (a, signal.left[i], signal.right[i], amount, al, ar);
         stepB (b, signal.left[i], signal.right[i], amount, bl, br);
-        const bool same = bitsOf (al) == bitsOf (bl) && bitsOf (ar) == bitsOf (br) && sameState (a, b);
-        if (!same || !stateIsClean (a) || !std::isfinite (al) || !std::isfinite (ar))
+        const bool same =
+            bitsOf (al) == bitsOf (bl) && bitsOf (ar) == bitsOf (br) && vela_test::sameState (a, b);
+        if (!same || !vela_test::stateIsClean (a) || !std::isfinite (al) || !std::isfinite (ar))
         {
             ADD_FAILURE() << "first difference or unclean value at sample " << i << ": out " << al << "/"
                           << bl << ", " << ar << "/" << br << ", reduction " << a.reductionDb << "/"
@@ -206,7 +186,7 @@ TEST (CoreSamplePath, NonFiniteSamplesBecomeZeroOnBothPaths)
             core.processSample (-infValue, 0.25f, amount, l, r);
             EXPECT_EQ (l, 0.0f);
             EXPECT_EQ (core.detectorInput, 0.25f);
-            EXPECT_TRUE (stateIsClean (core));
+            EXPECT_TRUE (vela_test::stateIsClean (core));
         }
     }
 }
