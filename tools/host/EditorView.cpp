@@ -24,8 +24,10 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// Long enough for the meters to follow the audio and for the plug-in to have painted.
+// Long enough for the meters to follow the audio and for the plug-in to have painted; a busy
+// machine gets more time before a blank window counts as a failure.
 constexpr int snapshotDelayMs = 1500;
+constexpr int snapshotGiveUpMs = 8000;
 constexpr int tickMs = 50;
 
 struct EditorViewOptions
@@ -230,10 +232,7 @@ private:
         elapsedMs += tickMs;
 
         if (options.snapshot != juce::File() && !snapshotTaken && elapsedMs >= snapshotDelayMs)
-        {
-            snapshotTaken = true;
-            takeSnapshot();
-        }
+            snapshotTaken = takeSnapshot (elapsedMs >= snapshotGiveUpMs);
 
         const auto showMs = juce::jmax ((int)(options.showSeconds * 1000.0), snapshotDelayMs);
         const auto done = elapsedMs >= showMs && (options.snapshot == juce::File() || snapshotTaken);
@@ -246,23 +245,27 @@ private:
         }
     }
 
-    void takeSnapshot()
+    // True once the snapshot is done with; a blank capture is tried again until the last try.
+    bool takeSnapshot (bool lastTry)
     {
         const auto image = captureOnScreen (window);
         if (!showsSomething (image))
         {
+            if (!lastTry)
+                return false;
             std::cerr << "vela_host: the editor's window could not be captured\n";
             exitCode = 1;
-            return;
+            return true;
         }
         if (!writePng (image, options.snapshot))
         {
             std::cerr << "vela_host: cannot write " << options.snapshot.getFullPathName() << '\n';
             exitCode = 1;
-            return;
+            return true;
         }
         std::cout << "Wrote " << image.getWidth() << " x " << image.getHeight() << " snapshot "
                   << options.snapshot.getFullPathName() << '\n';
+        return true;
     }
 
     juce::Component& window;
