@@ -70,8 +70,8 @@ void CompressorCore::configure (const StageSettings& newSettings)
     makeupCoef = onePoleCoefficient (settings.makeupSmoothingMs, sampleRate);
     attackCoef = onePoleCoefficient (settings.attackMs, sampleRate);
     releaseCoef = onePoleCoefficient (releaseFast, sampleRate);
-    drivePowerInput = -1.0f;
-    drivePowerOutput = 0.0f;
+    driveAmount = -1.0f;
+    driveDb = 0.0f;
     lastReleaseMs = -1.0f;
     lastReleaseCoef = 0.0f;
     quickCoefficient.prepare (sampleRate);

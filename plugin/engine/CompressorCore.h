@@ -97,8 +97,8 @@ struct CompressorCore
     // only on those inputs and the configuration, so configure clears them. The inputs
     // start as values that the per-sample code never produces (amounts are 0..1 and
     // release times at least 0).
-    mutable float drivePowerInput = -1.0f;
-    mutable float drivePowerOutput = 0.0f;
+    mutable float driveAmount = -1.0f;
+    mutable float driveDb = 0.0f;
     float lastReleaseMs = -1.0f;
     float lastReleaseCoef = 0.0f;
     QuickOnePoleCoefficient quickCoefficient;
@@ -147,7 +147,9 @@ struct CompressorCore
     // silence this detector until the next reset.
     VELA_ALWAYS_INLINE void updateMeanSquare (float x)
     {
-        const float updated = std::max (0.0f, ((1.0f - rmsCoef) * x) * x + rmsCoef * meanSquare);
+        // With x and meanSquare not negative and the coefficient below 1 the sum is never
+        // negative (nor -0), so the lower clamp of the update would change nothing.
+        const float updated = ((1.0f - rmsCoef) * x) * x + rmsCoef * meanSquare;
         meanSquare = finiteOr (updated, 0.0f);
     }
 
@@ -227,13 +229,7 @@ struct CompressorCore
                 return a * a;
             case DriveCurve::power:
             default:
-                // A settled amount repeats bit for bit, so its power is worth keeping.
-                if (a != drivePowerInput)
-                {
-                    drivePowerInput = a;
-                    drivePowerOutput = std::pow (a, curveExponent);
-                }
-                return drivePowerOutput;
+                return std::pow (a, curveExponent);
         }
     }
 
@@ -251,7 +247,14 @@ struct CompressorCore
 
     VELA_ALWAYS_INLINE float gainForCleanInputs (float lvl, float a) const
     {
-        const float drive = driveShape (a) * maxDrive;
+        // A settled amount repeats bit for bit, so its drive (a power, for some curves)
+        // is worth keeping.
+        if (a != driveAmount)
+        {
+            driveAmount = a;
+            driveDb = driveShape (a) * maxDrive;
+        }
+        const float drive = driveDb;
         const float x = drive + lvl;
         float gr = staticCurve (x, lowSlope);
         if (ratioVaries)
@@ -377,11 +380,14 @@ struct CompressorCore
     // Nothing new enters the envelopes; they only decay, and the audio passes.
     VELA_ALWAYS_INLINE void processIdle()
     {
+        decayDetectorWhileIdle();
+        decayReductionWhileIdle();
+    }
+
+    VELA_ALWAYS_INLINE void decayDetectorWhileIdle()
+    {
         meanSquare *= idleCoef;
         peakEnv *= idleCoef;
-        holdDb *= idleCoef;
-        reductionDb *= idleCoef;
-        makeupDb *= idleCoef;
         switch (detectorMode)
         {
             case DetectorMode::peak:
@@ -398,6 +404,13 @@ struct CompressorCore
                 break;
         }
         updateLevelFromEnvelope();
+    }
+
+    VELA_ALWAYS_INLINE void decayReductionWhileIdle()
+    {
+        holdDb *= idleCoef;
+        reductionDb *= idleCoef;
+        makeupDb *= idleCoef;
         reductionOutDb = std::max (reductionDb, 0.0f);
         makeupOutDb = makeupDb;
     }
@@ -445,5 +458,70 @@ struct CompressorCore
             return;
         }
         processIdle();
+    }
+
+    // The same sample in two halves, for the stage's block loop. The first cleans the input and runs the
+    // detector and the gain computer, which depend only on the input and the amount; the second runs the
+    // envelopes of the gain reduction and applies the gain. Nothing of the second half
+    // feeds back into the first, so a block loop may run the first half ahead over a
+    // few samples (keeping the logarithms out of the envelopes' chain of dependent
+    // operations) and get the very same results as sample by sample.
+    // Returns whether the sample compresses; if so, target receives the wanted reduction.
+    template <CoreVariant routine>
+    VELA_ALWAYS_INLINE bool detectAs (float left, float right, float amount, float& outLeft, float& outRight,
+                                      float& target)
+    {
+        outLeft = finiteOr (left, 0.0f);
+        outRight = finiteOr (right, 0.0f);
+        detectorInput = std::max (std::abs (outRight), std::abs (outLeft));
+        if (amount > 1e-6f && isFiniteFloat (amount))
+        {
+            if constexpr (routine == CoreVariant::variMu)
+            {
+                blendDetectorStep (detectorInput);
+                target = gainWhileCompressing (levelDb, amount);
+            }
+            else if constexpr (routine == CoreVariant::opto || routine == CoreVariant::fet)
+            {
+                peakDetectorStep (detectorInput);
+                target = gainWhileCompressing (levelDb, amount);
+            }
+            else
+            {
+                detectorStep();
+                target = computeGain (levelDb, amount);
+            }
+            return true;
+        }
+        decayDetectorWhileIdle();
+        return false;
+    }
+
+    template <CoreVariant routine>
+    VELA_ALWAYS_INLINE void applyAs (bool compressing, float target, float& outLeft, float& outRight)
+    {
+        if (!compressing)
+        {
+            decayReductionWhileIdle();
+            return;
+        }
+        if constexpr (routine == CoreVariant::variMu || routine == CoreVariant::opto)
+            compressTowards<true, false> (target, outLeft, outRight);
+        else if constexpr (routine == CoreVariant::fet)
+            compressTowards<false, true> (target, outLeft, outRight);
+        else if (programDependent)
+        {
+            if (saturating)
+                compressTowards<true, true> (target, outLeft, outRight);
+            else
+                compressTowards<true, false> (target, outLeft, outRight);
+        }
+        else
+        {
+            if (saturating)
+                compressTowards<false, true> (target, outLeft, outRight);
+            else
+                compressTowards<false, false> (target, outLeft, outRight);
+        }
     }
 };

@@ -1,5 +1,6 @@
 #include "engine/CompressorStage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -68,20 +69,33 @@ void CompressorStage::processSamples (float* __restrict left, float* __restrict 
     // the same target and coefficient, every further step in this block gives that value.
     bool amountStalled = false;
     float a = 0.0f;
-    for (uint32_t i = 0; i < numSamples; ++i)
+
+    // The detector half of each sample runs a short stretch ahead of the envelope half
+    // (see CompressorCore::detectAs); the stretch lives on the stack.
+    constexpr uint32_t stretch = 32;
+    float targets[stretch];
+    bool compressing[stretch];
+
+    for (uint32_t start = 0; start < numSamples; start += stretch)
     {
-        if (!amountStalled)
+        const uint32_t count = std::min (stretch, numSamples - start);
+        float* const l = left + start;
+        float* const r = right + start;
+        for (uint32_t i = 0; i < count; ++i)
         {
-            const uint32_t before = std::bit_cast<uint32_t> (amountSmoother.current);
-            a = amountSmoother.getNextValue();
-            amountStalled = std::bit_cast<uint32_t> (a) == before;
+            if (!amountStalled)
+            {
+                const uint32_t before = std::bit_cast<uint32_t> (amountSmoother.current);
+                a = amountSmoother.getNextValue();
+                amountStalled = std::bit_cast<uint32_t> (a) == before;
+            }
+            compressing[i] = core.detectAs<routine> (l[i], r[i], a, l[i], r[i], targets[i]);
         }
-        float outLeft;
-        float outRight;
-        core.processSampleAs<routine> (left[i], right[i], a, outLeft, outRight);
-        left[i] = outLeft;
-        right[i] = outRight;
-        updateMeter (core.reductionOutDb);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            core.applyAs<routine> (compressing[i], targets[i], l[i], r[i]);
+            updateMeter (core.reductionOutDb);
+        }
     }
 }
 

@@ -37,7 +37,9 @@ struct QuickOnePoleCoefficient
 
     VELA_ALWAYS_INLINE float operator() (float timeMs) const
     {
-        if (timeMs > 0.0f && sampleRate > 0.0)
+        // A rate that is not positive leaves the exponent at 0, whose series rounds to 1
+        // and so falls through to the exact formula.
+        if (timeMs > 0.0f)
         {
             const double x = exponentPerMs / static_cast<double> (timeMs);
             if (x >= -1.0 / 64.0)
@@ -49,7 +51,8 @@ struct QuickOnePoleCoefficient
                 // Floats in [0.5, 1) are 2^-24 apart, so each is 2^-25 from its halfway points.
                 constexpr double halfSpacing = 0x1p-25;
                 constexpr double margin = 1e-12;
-                if (rounded >= 0.5f && rounded < 1.0f &&
+                // The exponent is at least -1/64, so the series is above 0.98, never below 0.5.
+                if (rounded < 1.0f &&
                     std::abs (series - static_cast<double> (rounded)) < halfSpacing - margin)
                     return rounded;
             }
