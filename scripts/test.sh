@@ -14,6 +14,11 @@ sets=(linux)
 scripts/install-deps.sh "${sets[@]}"
 
 jobs=$(nproc)
+# A sanitizer build of a JUCE module takes over a gigabyte of memory: fewer jobs on a small machine.
+mem_gib=$(awk '/MemAvailable/ { printf "%d", $2 / 1048576 }' /proc/meminfo)
+san_jobs=$(( mem_gib * 2 / 3 ))
+[ "$san_jobs" -ge 1 ] || san_jobs=1
+[ "$san_jobs" -le "$jobs" ] || san_jobs=$jobs
 step() { printf '\n==== %s ====\n' "$*"; }
 
 step "Release build and tests"
@@ -22,16 +27,17 @@ cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Debug: JUCE's assertions and leak detector are on, and the sanitized code builds quickest.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVELA_SANITIZE=address,undefined -DVELA_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan --parallel "$jobs"
+cmake --build build-asan --parallel "$san_jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
 step "ThreadSanitizer build and threading tests"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVELA_SANITIZE=thread -DVELA_BUILD_BENCH=OFF -DVELA_BUILD_TOOLS=OFF >/dev/null
-cmake --build build-tsan --parallel "$jobs" --target processor_thread_tests
+cmake --build build-tsan --parallel "$san_jobs" --target processor_thread_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L threads
 
 if [ "${VELA_SKIP_WINDOWS:-0}" != 1 ]; then
