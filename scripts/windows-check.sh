@@ -51,15 +51,16 @@ set +e
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -u
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        "$VELA_WINE" wineboot --init >/dev/null 2>&1 || { echo "FAIL - wineboot could not set up $WINEPREFIX"; exit 1; }
+        timeout 300 "$VELA_WINE" wineboot --init >/dev/null 2>&1 || { echo "FAIL - wineboot could not set up $WINEPREFIX"; exit 1; }
         "$VELA_WINESERVER" -w
     fi
-    "$VELA_WINE" "$VELA_HOST" "$VELA_PLUGIN" --check
+    # A hung program must not hold CI: each run gets a few minutes at most.
+    timeout 300 "$VELA_WINE" "$VELA_HOST" "$VELA_PLUGIN" --check
     status=$?
     if [ -n "$VELA_SNAPSHOT" ]; then
         echo
         echo "Editor snapshot"
-        "$VELA_WINE" "$VELA_HOST" "$VELA_PLUGIN" --snapshot "$VELA_SNAPSHOT" || status=1
+        timeout 300 "$VELA_WINE" "$VELA_HOST" "$VELA_PLUGIN" --snapshot "$VELA_SNAPSHOT" || status=1
     fi
     "$VELA_WINESERVER" -k 2>/dev/null
     exit $status
