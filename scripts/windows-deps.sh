@@ -50,14 +50,20 @@ jpeg_src=$(src_dir libjpeg-turbo)
 png_src=$(src_dir libpng1.6)
 [ -n "$jpeg_src" ] && [ -n "$png_src" ] || { echo "apt-get source did not unpack ${packages[*]}" >&2; exit 1; }
 
+# Runs a build step into LOG, showing the log's end if the step fails.
+logged() {
+    local log=$1
+    shift
+    "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "failed: $* (log: $log)" >&2; exit 1; }
+}
+
 common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
 
 # No nasm here, so no SIMD; JUCE needs the decoder and encoder only.
-cmake -S "$jpeg_src" -B "$deps/obj/jpeg" "${common[@]}" -Wno-dev \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
-    -DWITH_JAVA=OFF >"$deps/obj/jpeg.log"
-cmake --build "$deps/obj/jpeg" --parallel "$jobs" --target install >>"$deps/obj/jpeg.log"
+logged "$deps/obj/jpeg.log" cmake -S "$jpeg_src" -B "$deps/obj/jpeg" "${common[@]}" -Wno-dev \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+logged "$deps/obj/jpeg.log" cmake --build "$deps/obj/jpeg" --parallel "$jobs" --target install
 
 # JUCE includes jpeglib.h with JPEG_INTERNALS, which pulls in jpegint.h.
 cp "$jpeg_src/jpegint.h" "$prefix/include/"
@@ -67,11 +73,10 @@ cp "$jpeg_src/jpegint.h" "$prefix/include/"
 sed -i 's|^#ifndef __RPCNDR_H__ .*$|#if 1 /* always: see windows-deps.sh */|' "$prefix/include/jconfig.h"
 grep -q '^#if 1 /\* always' "$prefix/include/jconfig.h" || { echo "jconfig.h: boolean guard not found" >&2; exit 1; }
 
-cmake -S "$png_src" -B "$deps/obj/png" "${common[@]}" \
+logged "$deps/obj/png.log" cmake -S "$png_src" -B "$deps/obj/png" "${common[@]}" \
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include" \
-    -Dld-version-script=OFF >"$deps/obj/png.log"
-cmake --build "$deps/obj/png" --parallel "$jobs" --target install >>"$deps/obj/png.log"
+    -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include" -Dld-version-script=OFF
+logged "$deps/obj/png.log" cmake --build "$deps/obj/png" --parallel "$jobs" --target install
 
 # Debian's JUCE links a bare "z": a folder holding only the static zlib, first on the link
 # path, makes that resolve to libz.a rather than the sysroot's import library for zlib1.dll.
