@@ -42,10 +42,16 @@ TEST_F (EditorBinding, ValueBoxesShowOurTextsRightAfterConstruction)
 
     // The boxes are drawn and edited in the look-and-feel's typeface.
     if (juce::Font::findAllTypefaceNames().contains ("Inter"))
+    {
         for (auto* c : knob ("mixKnob").getChildren())
+        {
             if (auto* label = dynamic_cast<juce::Label*> (c))
+            {
                 EXPECT_EQ (label->getLookAndFeel().getLabelFont (*label).getTypefacePtr()->getName(),
                            "Inter");
+            }
+        }
+    }
 
     // The attachments gave the knobs the parameters' ranges.
     EXPECT_EQ (knob ("inputKnob").getMinimum(), -12.0);
