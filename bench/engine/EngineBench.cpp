@@ -7,6 +7,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,15 +32,13 @@ struct BlockFeed
     BenchSignal work = signal();
     size_t position = 0;
 
-    void next (benchmark::State& state)
+    void next()
     {
         position += blockSize;
         if (position + blockSize > work.left.size())
         {
-            state.PauseTiming();
             work = signal();
             position = 0;
-            state.ResumeTiming();
         }
     }
 
@@ -47,28 +46,72 @@ struct BlockFeed
     float* right() { return work.right.data() + position; }
 };
 
-void setPerSampleCounter (benchmark::State& state)
+// The yardstick: a stock stereo compressor with comparable settings.
+struct Peer
 {
-    // Inverted rate: seconds per sample, scaled so that the figure reads in nanoseconds.
-    state.counters["ns_per_stereo_sample"] =
-        benchmark::Counter (static_cast<double> (blockSize) * 1e-9,
-                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    juce::dsp::Compressor<float> compressor;
+
+    Peer()
+    {
+        compressor.setThreshold (-18.0f);
+        compressor.setRatio (3.0f);
+        compressor.setAttack (5.0f);
+        compressor.setRelease (100.0f);
+        compressor.prepare (juce::dsp::ProcessSpec{sampleRate, blockSize, 2});
+    }
+
+    void process (float* left, float* right)
+    {
+        float* channels[] = {left, right};
+        juce::dsp::AudioBlock<float> block (channels, 2, blockSize);
+        compressor.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+
+double secondsOf (Clock::duration d)
+{
+    return std::chrono::duration<double> (d).count();
+}
+
+// Times one block of the peer and then the same block of ours, alternately, so that
+// both see the same machine load; this machine is shared, and the ratio of the two is
+// what counts. The benchmark's own time column covers both; the counters split it.
+template <typename Ours> void runAgainstPeer (benchmark::State& state, Ours&& processOurs)
+{
+    juce::ScopedNoDenormals noDenormals;
+    Peer peer;
+    BlockFeed peerFeed;
+    BlockFeed ourFeed;
+    double peerSeconds = 0.0;
+    double ourSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        peer.process (peerFeed.left(), peerFeed.right());
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        processOurs (ourFeed.left(), ourFeed.right());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        peerSeconds += secondsOf (t1 - t0);
+        ourSeconds += secondsOf (t2 - t1);
+        peerFeed.next();
+        ourFeed.next();
+    }
+    const double samples = static_cast<double> (state.iterations()) * blockSize;
+    state.counters["ns_per_stereo_sample"] = ourSeconds * 1e9 / samples;
+    state.counters["peer_ns_per_stereo_sample"] = peerSeconds * 1e9 / samples;
+    state.counters["ratio_to_peer"] = peerSeconds > 0.0 ? ourSeconds / peerSeconds : 0.0;
 }
 
 void runStage (benchmark::State& state, StageSettings (*settings)(), float smoothingMs, float amount)
 {
-    juce::ScopedNoDenormals noDenormals;
     CompressorStage stage;
     stage.prepare (EngineSpec{sampleRate, blockSize, 2}, settings(), smoothingMs);
-    BlockFeed feed;
-    for (auto _ : state)
-    {
-        stage.process (feed.left(), feed.right(), blockSize, amount);
-        benchmark::DoNotOptimize (feed.left());
-        feed.next (state);
-        benchmark::ClobberMemory();
-    }
-    setPerSampleCounter (state);
+    runAgainstPeer (state,
+                    [&] (float* left, float* right) { stage.process (left, right, blockSize, amount); });
 }
 
 void variMuStage (benchmark::State& state)
@@ -86,34 +129,13 @@ void fetStage (benchmark::State& state)
     runStage (state, fetStageSettings, 10.0f, 0.5f);
 }
 
+// Switched off and faded out: every block takes the skip test only.
 void stageAtRest (benchmark::State& state)
 {
     runStage (state, optoStageSettings, 20.0f, 0.0f);
 }
 
-void peerCompressor (benchmark::State& state)
-{
-    juce::ScopedNoDenormals noDenormals;
-    juce::dsp::Compressor<float> compressor;
-    compressor.setThreshold (-18.0f);
-    compressor.setRatio (3.0f);
-    compressor.setAttack (5.0f);
-    compressor.setRelease (100.0f);
-    compressor.prepare (juce::dsp::ProcessSpec{sampleRate, blockSize, 2});
-    BlockFeed feed;
-    for (auto _ : state)
-    {
-        float* channels[] = {feed.left(), feed.right()};
-        juce::dsp::AudioBlock<float> block (channels, 2, blockSize);
-        compressor.process (juce::dsp::ProcessContextReplacing<float> (block));
-        benchmark::DoNotOptimize (feed.left());
-        benchmark::ClobberMemory();
-        feed.next (state);
-    }
-    setPerSampleCounter (state);
-}
-
-// Prints the usual table, then each measurement as a multiple of the peer's cost.
+// Prints the usual table, then each stage's cost and its multiple of the peer's.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -122,45 +144,44 @@ public:
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
         {
-            // With repetitions the minimum stands for the benchmark; otherwise the single run.
-            const auto found = run.counters.find ("ns_per_stereo_sample");
-            if (found == run.counters.end())
+            // With repetitions the median stands for the benchmark; otherwise the single run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && !(run.run_type == Run::RT_Iteration && run.repetitions <= 1))
                 continue;
-            const bool fastestRun = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (fastestRun || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
-                nsPerSample[run.run_name.function_name] = found->second.value;
+            const auto value = [&run] (const char* name)
+            {
+                const auto found = run.counters.find (name);
+                return found == run.counters.end() ? 0.0 : found->second.value;
+            };
+            results[run.run_name.function_name] = {
+                value ("ns_per_stereo_sample"), value ("peer_ns_per_stereo_sample"), value ("ratio_to_peer")};
         }
     }
 
     void printRatios() const
     {
-        const auto peer = nsPerSample.find ("peerCompressor");
-        if (peer == nsPerSample.end() || peer->second <= 0.0)
-            return;
-        std::printf ("\nCost per stereo sample against juce::dsp::Compressor<float> (%.3f ns):\n",
-                     peer->second);
-        for (const auto& [name, ns] : nsPerSample)
-            if (name != "peerCompressor")
-                std::printf ("  %-14s %8.3f ns  %6.3fx\n", name.c_str(), ns, ns / peer->second);
+        std::printf (
+            "\nCost per stereo sample, timed block by block against juce::dsp::Compressor<float>:\n");
+        for (const auto& [name, r] : results)
+            std::printf ("  %-12s %8.3f ns   peer %7.3f ns   %6.3fx\n", name.c_str(), r.ours, r.peer,
+                         r.ratio);
     }
 
 private:
-    std::map<std::string, double> nsPerSample;
+    struct Result
+    {
+        double ours = 0.0;
+        double peer = 0.0;
+        double ratio = 0.0;
+    };
+    std::map<std::string, Result> results;
 };
 } // namespace
 
-// This machine is shared: with --benchmark_repetitions the least disturbed run (the
-// minimum) is the figure compared.
-double fastest (const std::vector<double>& values)
-{
-    return values.empty () ? 0.0 : *std::min_element (values.begin (), values.end ());
-}
-
-BENCHMARK (peerCompressor)->ComputeStatistics ("min", fastest);
-BENCHMARK (variMuStage)->ComputeStatistics ("min", fastest);
-BENCHMARK (optoStage)->ComputeStatistics ("min", fastest);
-BENCHMARK (fetStage)->ComputeStatistics ("min", fastest);
-BENCHMARK (stageAtRest)->ComputeStatistics ("min", fastest);
+BENCHMARK (variMuStage);
+BENCHMARK (optoStage);
+BENCHMARK (fetStage);
+BENCHMARK (stageAtRest);
 
 int main (int argc, char** argv)
 {

@@ -72,6 +72,7 @@ void CompressorCore::configure (const StageSettings& newSettings)
     releaseCoef = onePoleCoefficient (releaseFast, sampleRate);
     driveAmount = -1.0f;
     driveDb = 0.0f;
+    quietEnvelope = -1.0f;
     lastReleaseMs = -1.0f;
     lastReleaseCoef = 0.0f;
     quickCoefficient.prepare (sampleRate);
@@ -91,4 +92,22 @@ void CompressorCore::reset()
     levelDb = -120.0f;
     reductionOutDb = 0.0f;
     makeupOutDb = 0.0f;
+}
+
+void CompressorCore::updateDrive (float a) const
+{
+    driveAmount = a;
+    driveDb = driveShape (a) * maxDrive;
+
+    // Below the lower knee edge (the threshold for a hard knee) the static curve gives
+    // exactly 0. The limit keeps a margin of 1e-4 in amplitude (close to 0.001 dB),
+    // hundreds of times what the rounding of the logarithm and of drive + level can
+    // move a level, so an envelope under it is under the edge in every bit pattern.
+    // Below the logarithm's floor of 1e-12 every level reads as -240 dB instead, so the
+    // limit is only used above that floor.
+    const double edgeDb =
+        static_cast<double> (hardKnee ? threshold : kneeStart) - static_cast<double> (driveDb);
+    const double limit = std::pow (10.0, edgeDb / 20.0) * (1.0 - 1e-4);
+    quietEnvelope =
+        (lowSlope > 0.0f && std::isfinite (limit) && limit > 1e-11) ? static_cast<float> (limit) : -1.0f;
 }

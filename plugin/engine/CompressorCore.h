@@ -99,6 +99,10 @@ struct CompressorCore
     // release times at least 0).
     mutable float driveAmount = -1.0f;
     mutable float driveDb = 0.0f;
+    // An envelope at or below this is so far under the knee at the current drive that
+    // the wanted reduction is exactly 0 whatever the logarithm's last bits; -1 when no
+    // such limit applies. See detectAs.
+    mutable float quietEnvelope = -1.0f;
     float lastReleaseMs = -1.0f;
     float lastReleaseCoef = 0.0f;
     QuickOnePoleCoefficient quickCoefficient;
@@ -245,17 +249,20 @@ struct CompressorCore
         return gainForCleanInputs (level, amount > 1.0f ? 1.0f : amount);
     }
 
+    // A settled amount repeats bit for bit, so its drive (a power, for some curves) is
+    // worth keeping, together with the quiet limit that goes with it.
+    VELA_ALWAYS_INLINE float driveFor (float a) const
+    {
+        if (a != driveAmount)
+            updateDrive (a);
+        return driveDb;
+    }
+
+    void updateDrive (float a) const;
+
     VELA_ALWAYS_INLINE float gainForCleanInputs (float lvl, float a) const
     {
-        // A settled amount repeats bit for bit, so its drive (a power, for some curves)
-        // is worth keeping.
-        if (a != driveAmount)
-        {
-            driveAmount = a;
-            driveDb = driveShape (a) * maxDrive;
-        }
-        const float drive = driveDb;
-        const float x = drive + lvl;
+        const float x = driveFor (a) + lvl;
         float gr = staticCurve (x, lowSlope);
         if (ratioVaries)
         {
@@ -467,29 +474,49 @@ struct CompressorCore
     // few samples (keeping the logarithms out of the envelopes' chain of dependent
     // operations) and get the very same results as sample by sample.
     // Returns whether the sample compresses; if so, target receives the wanted reduction.
+    //
+    // Within a block only the last sample's level is ever seen; the others matter only
+    // through their wanted reduction. So unless levelNeeded, a sample whose envelope is
+    // below quietEnvelope skips the logarithm: its reduction is 0 either way.
     template <CoreVariant routine>
     VELA_ALWAYS_INLINE bool detectAs (float left, float right, float amount, float& outLeft, float& outRight,
-                                      float& target)
+                                      float& target, bool levelNeeded)
     {
         outLeft = finiteOr (left, 0.0f);
         outRight = finiteOr (right, 0.0f);
         detectorInput = std::max (std::abs (outRight), std::abs (outLeft));
         if (amount > 1e-6f && isFiniteFloat (amount))
         {
-            if constexpr (routine == CoreVariant::variMu)
-            {
-                blendDetectorStep (detectorInput);
-                target = gainWhileCompressing (levelDb, amount);
-            }
-            else if constexpr (routine == CoreVariant::opto || routine == CoreVariant::fet)
-            {
-                peakDetectorStep (detectorInput);
-                target = gainWhileCompressing (levelDb, amount);
-            }
-            else
+            if constexpr (routine == CoreVariant::generic)
             {
                 detectorStep();
                 target = computeGain (levelDb, amount);
+            }
+            else
+            {
+                if constexpr (routine == CoreVariant::variMu)
+                {
+                    updateMeanSquare (detectorInput);
+                    updatePeakEnvelope (detectorInput);
+                    detectorEnv = std::max (0.0f, finiteOr (blendedEnvelope(), 0.0f));
+                }
+                else
+                {
+                    updatePeakEnvelope (detectorInput);
+                    detectorEnv = peakEnv;
+                }
+                const float a = amount > 1.0f ? 1.0f : amount;
+                driveFor (a);
+                if (!levelNeeded && detectorEnv <= quietEnvelope)
+                {
+                    target = 0.0f;
+                }
+                else
+                {
+                    levelDb = static_cast<float> (
+                        20.0 * static_cast<double> (std::log10 (std::max (1e-12f, detectorEnv))));
+                    target = gainForCleanInputs (levelDb, a);
+                }
             }
             return true;
         }

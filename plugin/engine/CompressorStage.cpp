@@ -89,7 +89,8 @@ void CompressorStage::processSamples (float* __restrict left, float* __restrict 
                 a = amountSmoother.getNextValue();
                 amountStalled = std::bit_cast<uint32_t> (a) == before;
             }
-            compressing[i] = core.detectAs<routine> (l[i], r[i], a, l[i], r[i], targets[i]);
+            const bool lastOfBlock = start + i + 1 == numSamples;
+            compressing[i] = core.detectAs<routine> (l[i], r[i], a, l[i], r[i], targets[i], lastOfBlock);
         }
         for (uint32_t i = 0; i < count; ++i)
         {
