@@ -93,10 +93,11 @@ struct CompressorCore
     float reductionOutDb = 0.0f;
     float makeupOutDb = 0.0f;
 
-    // Results of the two costly per-sample functions for their last inputs. They depend
-    // only on those inputs and the configuration, so configure clears them. The inputs
-    // start as values that the per-sample code never produces (amounts are 0..1 and
-    // release times at least 0).
+    // Reused results, each a pure function of its input and the configuration (so
+    // configure clears them): the drive of the last amount with the quiet limit that goes
+    // with it, and the release coefficient of the last release time. The inputs start
+    // as values that the per-sample code never produces (amounts are 0..1 and release
+    // times at least 0).
     mutable float driveAmount = -1.0f;
     mutable float driveDb = 0.0f;
     // An envelope at or below this is so far under the knee at the current drive that
@@ -294,7 +295,7 @@ struct CompressorCore
         return finiteOr (out, 0.0f);
     }
 
-    // Steps 3 to 9 of the compression routine, from the wanted gain reduction on.
+    // The compression routine from the wanted gain reduction on: envelopes, make-up, gain.
     // The flags are compile-time constants in the specialised routines.
     template <bool withProgramDependent, bool withSaturation>
     VELA_ALWAYS_INLINE void compressTowards (float target, float& outLeft, float& outRight)

@@ -23,6 +23,7 @@ struct CompressorStage
     float meterValueDb = 0.0f;
 
     void prepare (const EngineSpec& spec, const StageSettings& stageSettings, float amountSmoothingMs);
+    // Processes the two channels in place; they must be distinct buffers.
     void process (float* left, float* right, uint32_t numSamples, float amount);
     void reset();
 
