@@ -95,7 +95,9 @@ void CompressorStage::processSamples (float* __restrict left, float* __restrict 
         for (uint32_t i = 0; i < count; ++i)
         {
             core.applyAs<routine> (compressing[i], targets[i], l[i], r[i]);
-            updateMeter (core.reductionOutDb);
+            // The core publishes only finite reductions of 0 or more, which is what the
+            // meter's own fallbacks would make of them.
+            followMeter (core.reductionOutDb);
         }
     }
 }

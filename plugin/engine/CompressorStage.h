@@ -38,6 +38,12 @@ struct CompressorStage
     {
         float g = finiteOr (reductionDb, 0.0f);
         g = std::max (g, 0.0f);
+        followMeter (g);
+    }
+
+    // updateMeter for a reduction already known to be finite and not negative.
+    VELA_ALWAYS_INLINE void followMeter (float g)
+    {
         const float c = g > meterValueDb ? meterAttackCoef : meterReleaseCoef;
         meterValueDb = (1.0f - c) * g + c * meterValueDb;
         if (!isFiniteFloat (meterValueDb) || std::abs (meterValueDb) < 1e-7f)
