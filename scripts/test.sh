@@ -24,7 +24,7 @@ step() { printf '\n==== %s ====\n' "$*"; }
 step "Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$jobs"
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+ctest --no-tests=error --test-dir build --output-on-failure --parallel "$jobs"
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 # Debug: JUCE's assertions and leak detector are on, and the sanitized code builds quickest.
@@ -37,16 +37,16 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions="$root/test
 # check everything but leaks. The editor's own lifetime is leak-checked in editor_tests.
 host_windows='^editor_(snapshot|window)_in_host$'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -E "$host_windows"
+    ctest --no-tests=error --test-dir build-asan --output-on-failure --parallel "$jobs" -E "$host_windows"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -R "$host_windows"
+    ctest --no-tests=error --test-dir build-asan --output-on-failure -R "$host_windows"
 unset UBSAN_OPTIONS
 
 step "ThreadSanitizer build and threading tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVELA_SANITIZE=thread -DVELA_BUILD_BENCH=OFF -DVELA_BUILD_TOOLS=OFF >/dev/null
 cmake --build build-tsan --parallel "$san_jobs" --target processor_thread_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -L threads
+TSAN_OPTIONS=halt_on_error=1 ctest --no-tests=error --test-dir build-tsan --output-on-failure -L threads
 
 if [ "${VELA_SKIP_WINDOWS:-0}" != 1 ]; then
     step "Windows cross-build, PE checks and Wine run"
