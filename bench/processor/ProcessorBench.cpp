@@ -1,7 +1,7 @@
 // processBlock of the whole plug-in at 48 kHz in 512-sample stereo blocks, and the peer: three
 // juce::dsp::Compressor<float> in series on the same signal. Prints our cost as a ratio to it.
 
-#include "MusicLikeSignal.h"
+#include "BenchSignal.h"
 #include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,14 @@ constexpr int blockSize = 512;
 
 const juce::AudioBuffer<float>& signal()
 {
-    static const juce::AudioBuffer<float> s = makeMusicLikeSignal (sampleRate, 12.0);
+    static const juce::AudioBuffer<float> s = []
+    {
+        const auto music = BenchSignal::make (static_cast<size_t> (12.0 * sampleRate), sampleRate);
+        juce::AudioBuffer<float> buffer (2, static_cast<int> (music.left.size()));
+        buffer.copyFrom (0, 0, music.left.data(), buffer.getNumSamples());
+        buffer.copyFrom (1, 0, music.right.data(), buffer.getNumSamples());
+        return buffer;
+    }();
     return s;
 }
 
