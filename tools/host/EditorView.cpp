@@ -1,18 +1,13 @@
 #include "EditorView.h"
 
 #include "PluginLoading.h"
+#include "ScreenCapture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#if JUCE_WINDOWS
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#if JUCE_LINUX || JUCE_BSD
+#include <dlfcn.h>
 #endif
 
 #include <atomic>
@@ -94,76 +89,6 @@ private:
     std::atomic<int> blocks{0};
 };
 
-#if JUCE_WINDOWS
-// Copies the window's area of the screen with GDI: the plug-in's child window draws straight to
-// the screen, so only the screen itself has its pixels.
-juce::Image captureScreenArea (HWND window)
-{
-    RECT rect{};
-    if (!GetWindowRect (window, &rect))
-        return {};
-    const auto width = (int)(rect.right - rect.left);
-    const auto height = (int)(rect.bottom - rect.top);
-    if (width < 1 || height < 1)
-        return {};
-
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-
-    juce::Image image;
-    HDC screen = GetDC (nullptr);
-    HDC memory = CreateCompatibleDC (screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection (memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-
-    if (bitmap != nullptr && bits != nullptr)
-    {
-        const auto previous = SelectObject (memory, bitmap);
-        if (BitBlt (memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT))
-        {
-            GdiFlush();
-            image = juce::Image (juce::Image::RGB, width, height, false);
-            juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-            const auto* source = static_cast<const juce::uint8*> (bits);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                {
-                    const auto* bgrx = source + ((size_t)y * (size_t)width + (size_t)x) * 4;
-                    pixels.setPixelColour (x, y, juce::Colour (bgrx[2], bgrx[1], bgrx[0]));
-                }
-        }
-        SelectObject (memory, previous);
-    }
-
-    if (bitmap != nullptr)
-        DeleteObject (bitmap);
-    DeleteDC (memory);
-    ReleaseDC (nullptr, screen);
-    return image;
-}
-#endif
-
-// What the editor looks like on screen, read back from the window system: the plug-in draws
-// into its own native child window, which the host's component tree cannot paint.
-juce::Image captureOnScreen (juce::Component& window)
-{
-    auto* peer = window.getPeer();
-    if (peer == nullptr)
-        return {};
-
-#if JUCE_WINDOWS
-    return captureScreenArea ((HWND)peer->getNativeHandle());
-#else
-    // An X server without compositing (Xvfb) returns the window with its child windows.
-    return juce::createSnapshotOfNativeWindow (peer->getNativeHandle());
-#endif
-}
-
 // True when the image shows more than one colour: a blank capture means the plug-in's drawing
 // was missed.
 bool showsSomething (const juce::Image& image)
@@ -194,11 +119,13 @@ int ignoreXError (void*, void*)
 
 void installXErrorHandler()
 {
+    // Loaded for good: unloading Xlib would orphan its internal tables.
     using Handler = int (*) (void*, void*);
     using SetHandler = Handler (*) (Handler);
-    static juce::DynamicLibrary x11 ("libX11.so.6");
-    if (auto* set = reinterpret_cast<SetHandler> (x11.getFunction ("XSetErrorHandler")))
-        set (ignoreXError);
+    static void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NODELETE);
+    if (x11 != nullptr)
+        if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+            set (ignoreXError);
 }
 #else
 void installXErrorHandler() {}
@@ -248,7 +175,8 @@ private:
     // True once the snapshot is done with; a blank capture is tried again until the last try.
     bool takeSnapshot (bool lastTry)
     {
-        const auto image = captureOnScreen (window);
+        auto* peer = window.getPeer();
+        const auto image = peer != nullptr ? captureWindowOnScreen (peer->getNativeHandle()) : juce::Image();
         if (!showsSomething (image))
         {
             if (!lastTry)
