@@ -31,16 +31,8 @@ step "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVELA_SANITIZE=address,undefined -DVELA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$san_jobs"
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions="$root/tests/sanitizers/ubsan.supp"
-# The host's editor windows go through the X11 libraries that JUCE loads at run time and
-# unloads with the plug-in; what those leak can no longer be attributed, so those two runs
-# check everything but leaks. The editor's own lifetime is leak-checked in editor_tests.
-host_windows='^editor_(snapshot|window)_in_host$'
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    ctest --no-tests=error --test-dir build-asan --output-on-failure --parallel "$jobs" -E "$host_windows"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    ctest --no-tests=error --test-dir build-asan --output-on-failure -R "$host_windows"
-unset UBSAN_OPTIONS
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --no-tests=error --test-dir build-asan --output-on-failure --parallel "$jobs"
 
 step "ThreadSanitizer build and threading tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
