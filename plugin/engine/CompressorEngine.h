@@ -46,6 +46,21 @@ public:
     }
 
 private:
+    // Remembers the last dB-to-gain conversion: the smoothed dB value sits bit for bit
+    // still for most of a session, and the power is the dearest step of the sample path.
+    struct GainMemo
+    {
+        uint32_t dbBits = 0; // 0 dB, whose gain is exactly 1
+        float gain = 1.0f;
+
+        float gainFor (float dB);
+    };
+
+    GainMemo inputGainMemo;
+    GainMemo outputGainMemo;
+
     void applyInputGain (float& left, float& right);
     void applyMixAndOutput (float dryL, float dryR, float& left, float& right);
+    void applyInputGainBlock (float* left, float* right, uint32_t numSamples);
+    void applyMixAndOutputBlock (float* left, float* right, uint32_t numSamples);
 };
