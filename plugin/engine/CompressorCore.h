@@ -349,6 +349,12 @@ struct CompressorCore
     {
         detectorStep();
         const float target = computeGain (levelDb, amount);
+        compressTowardsByFlags (target, outLeft, outRight);
+    }
+
+    // The envelope half of processGeneric: release kind and output stage chosen at run time.
+    VELA_ALWAYS_INLINE void compressTowardsByFlags (float target, float& outLeft, float& outRight)
+    {
         if (programDependent)
         {
             if (saturating)
@@ -537,19 +543,7 @@ struct CompressorCore
             compressTowards<true, false> (target, outLeft, outRight);
         else if constexpr (routine == CoreVariant::fet)
             compressTowards<false, true> (target, outLeft, outRight);
-        else if (programDependent)
-        {
-            if (saturating)
-                compressTowards<true, true> (target, outLeft, outRight);
-            else
-                compressTowards<true, false> (target, outLeft, outRight);
-        }
         else
-        {
-            if (saturating)
-                compressTowards<false, true> (target, outLeft, outRight);
-            else
-                compressTowards<false, false> (target, outLeft, outRight);
-        }
+            compressTowardsByFlags (target, outLeft, outRight);
     }
 };
