@@ -13,18 +13,19 @@ namespace
 {
 void printUsage()
 {
-    std::cout << "usage: vela_host <Vela-Dyn.vst3> [--set name=value]... [--wav out.wav]\n"
-                 "       vela_host <Vela-Dyn.vst3> --check\n"
-                 "       vela_host <Vela-Dyn.vst3> [--snapshot out.png] [--show-editor SECONDS]\n"
-                 "\n"
-                 "  <Vela-Dyn.vst3>    the bundle folder, or the plug-in library inside it\n"
-                 "  --set name=value   a parameter by ID or name, in its own units: input=6, mix=0.5, "
-                 "fetActive=off\n"
-                 "  --wav out.wav      also write the rendered output (32-bit float WAV)\n"
-                 "  --check            verify identity, parameters, layouts, compression and saved state;\n"
-                 "                     exits non-zero on any failure\n"
-                 "  --snapshot out.png opens the editor while audio runs and writes a PNG of it (needs a display)\n"
-                 "  --show-editor SECONDS keeps the editor open on the desktop for that long\n";
+    std::cout
+        << "usage: vela_host <Vela-Dyn.vst3> [--set name=value]... [--wav out.wav]\n"
+           "       vela_host <Vela-Dyn.vst3> --check\n"
+           "       vela_host <Vela-Dyn.vst3> [--snapshot out.png] [--show-editor SECONDS]\n"
+           "\n"
+           "  <Vela-Dyn.vst3>    the bundle folder, or the plug-in library inside it\n"
+           "  --set name=value   a parameter by ID or name, in its own units: input=6, mix=0.5, "
+           "fetActive=off\n"
+           "  --wav out.wav      also write the rendered output (32-bit float WAV)\n"
+           "  --check            verify identity, parameters, layouts, compression and saved state;\n"
+           "                     exits non-zero on any failure\n"
+           "  --snapshot out.png opens the editor while audio runs and writes a PNG of it (needs a display)\n"
+           "  --show-editor SECONDS keeps the editor open on the desktop for that long\n";
 }
 
 juce::File fileFromArgument (const juce::String& argument)
