@@ -138,32 +138,30 @@ TEST_F (PluginFactoryTest, ClassRecordsInAllThreeForms)
         expectField (basic.category, e.category);
         expectField (basic.name, "Vela-Dyn");
 
+        // The 8-bit and the 16-bit extended forms carry the same values.
+        const auto expectExtendedEntry = [&e] (const auto& info)
+        {
+            EXPECT_EQ (uidString (info.cid), e.uid);
+            EXPECT_EQ (info.cardinality, 0x7FFFFFFF);
+            expectField (info.category, e.category);
+            expectField (info.name, "Vela-Dyn");
+            EXPECT_EQ (info.classFlags, 0u);
+            expectField (info.subCategories, "Fx");
+            expectField (info.vendor, "Brindle");
+            expectField (info.version, "0.1.0");
+            // The SDK version the library is really built with.
+            expectField (info.sdkVersion, kVstVersionString);
+        };
+
         PClassInfo2 info;
         fillWithGarbage (info);
         ASSERT_EQ (factory2->getClassInfo2 (i, &info), kResultOk);
-        EXPECT_EQ (uidString (info.cid), e.uid);
-        EXPECT_EQ (info.cardinality, 0x7FFFFFFF);
-        expectField (info.category, e.category);
-        expectField (info.name, "Vela-Dyn");
-        EXPECT_EQ (info.classFlags, 0u);
-        expectField (info.subCategories, "Fx");
-        expectField (info.vendor, "Brindle");
-        expectField (info.version, "0.1.0");
-        // The SDK version the library is really built with.
-        expectField (info.sdkVersion, kVstVersionString);
+        expectExtendedEntry (info);
 
         PClassInfoW wide;
         fillWithGarbage (wide);
         ASSERT_EQ (factory3->getClassInfoUnicode (i, &wide), kResultOk);
-        EXPECT_EQ (uidString (wide.cid), e.uid);
-        EXPECT_EQ (wide.cardinality, 0x7FFFFFFF);
-        expectField (wide.category, e.category);
-        expectField (wide.name, "Vela-Dyn");
-        EXPECT_EQ (wide.classFlags, 0u);
-        expectField (wide.subCategories, "Fx");
-        expectField (wide.vendor, "Brindle");
-        expectField (wide.version, "0.1.0");
-        expectField (wide.sdkVersion, kVstVersionString);
+        expectExtendedEntry (wide);
     }
 
     factory3->release();
