@@ -1,4 +1,7 @@
 #include "processor/PluginProcessor.h"
+#include "processor/SavedStateGate.h"
+
+#include <cmath>
 
 // The saved state is the parameter tree as single-line XML inside JUCE's binary wrapper.
 
@@ -7,6 +10,24 @@ namespace
 const juce::Identifier paramTag ("PARAM");
 const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
+
+// A stored value that is not a finite number ("nan", "inf", "1e999") would reach its
+// parameter as NaN or as one end of its range: such a child takes the parameter's current value
+// instead, so the parameter stays as it was and the next save writes a number. The test is
+// the conversion JUCE's tree makes of the value; other text that reads as a finite number
+// (plain words read as 0) still goes the framework's way, clamped to the range.
+void keepCurrentValueWhereStoredIsNotFinite (juce::ValueTree& state,
+                                             juce::AudioProcessorValueTreeState& parameters)
+{
+    for (juce::ValueTree child : state)
+    {
+        const auto* raw = parameters.getRawParameterValue (child.getProperty (idProperty).toString());
+        if (raw == nullptr || !child.hasProperty (valueProperty))
+            continue;
+        if (!std::isfinite (static_cast<double> (child.getProperty (valueProperty))))
+            child.setProperty (valueProperty, raw->load(), nullptr);
+    }
+}
 
 // JUCE's parameter tree resets every parameter that a restored tree does not name to its
 // default. A state from an older version, or one that names only a few parameters, must
@@ -37,8 +58,9 @@ void BrindleVelaDynAudioProcessor::getStateInformation (juce::MemoryBlock& destD
 
 void BrindleVelaDynAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Anything unreadable is ignored as a whole and leaves the current parameters.
-    const std::unique_ptr<juce::XmlElement> xml = getXmlFromBinary (data, sizeInBytes);
+    // Anything unreadable, or refused by the gate, is ignored as a whole and leaves the
+    // current parameters.
+    const std::unique_ptr<juce::XmlElement> xml = SavedStateGate::readXml (data, sizeInBytes);
     if (xml == nullptr)
         return;
 
@@ -46,6 +68,7 @@ void BrindleVelaDynAudioProcessor::setStateInformation (const void* data, int si
     if (!state.isValid())
         return;
 
+    keepCurrentValueWhereStoredIsNotFinite (state, parameters);
     keepParametersTheTreeDoesNotName (state, parameters, getParameters());
     parameters.replaceState (state);
 }
