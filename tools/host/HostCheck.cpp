@@ -1,7 +1,9 @@
 #include "HostCheck.h"
 
+#include "ComponentState.h"
 #include "PluginLoading.h"
 #include "Render.h"
+#include "StateReproducers.h"
 #include "TestSignal.h"
 
 #include <cmath>
@@ -165,18 +167,6 @@ void checkCompression (Checker& check, juce::AudioPluginInstance& instance)
                                                    juce::String (outputSpread, 1) + " dB at the output");
 }
 
-// The component's state blob inside the host's state: the plug-in's own block, then JUCE's
-// wrapper trailer.
-juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock blob;
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(),
-                                                           static_cast<int> (hostState.getSize())))
-        if (auto* component = xml->getChildByName ("IComponent"))
-            blob.fromBase64Encoding (component->getAllSubText());
-    return blob;
-}
-
 void checkStateRoundTrip (Checker& check, juce::AudioPluginInstance& first, juce::AudioPluginInstance& second)
 {
     // A distinct value away from the default for every parameter, Bypass included.
@@ -189,7 +179,7 @@ void checkStateRoundTrip (Checker& check, juce::AudioPluginInstance& first, juce
 
     juce::MemoryBlock state;
     first.getStateInformation (state);
-    const juce::MemoryBlock blob = componentState (state);
+    const juce::MemoryBlock blob = componentStateOf (state);
     const char trailerMarker[] = "JUCEPrivateData";
     const size_t markerLength = sizeof (trailerMarker) - 1;
     const auto* bytes = static_cast<const char*> (blob.getData());
@@ -238,6 +228,10 @@ int runCheck (const juce::File& bundle)
     check.expect (second.instance != nullptr, "a second instance loads " + error);
     if (second.instance != nullptr)
         checkStateRoundTrip (check, *first.instance, *second.instance);
+
+    std::cout << "Damaged and hostile states, and a block longer than prepared\n";
+    for (const CheckLine& line : checkStateReproducers (bundle))
+        check.expect (line.ok, line.what);
 
     return check.finish();
 }
