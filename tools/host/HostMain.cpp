@@ -4,6 +4,8 @@
 #include "EditorView.h"
 #include "HostCheck.h"
 #include "RenderMode.h"
+#include "StateBench.h"
+#include "StateFuzz.h"
 
 #include <juce_events/juce_events.h>
 
@@ -17,6 +19,8 @@ void printUsage()
         << "usage: vela_host <Vela-Dyn.vst3> [--set name=value]... [--wav out.wav]\n"
            "       vela_host <Vela-Dyn.vst3> --check\n"
            "       vela_host <Vela-Dyn.vst3> [--snapshot out.png] [--show-editor SECONDS]\n"
+           "       vela_host <Vela-Dyn.vst3> --state-fuzz SECONDS [--seed N] [--iterations N]\n"
+           "       vela_host <Vela-Dyn.vst3> --state-bench [--seed N] [--count N]\n"
            "\n"
            "  <Vela-Dyn.vst3>    the bundle folder, or the plug-in library inside it\n"
            "  --set name=value   a parameter by ID or name, in its own units: input=6, mix=0.5, "
@@ -25,7 +29,10 @@ void printUsage()
            "  --check            verify identity, parameters, layouts, compression and saved state;\n"
            "                     exits non-zero on any failure\n"
            "  --snapshot out.png opens the editor while audio runs and writes a PNG of it (needs a display)\n"
-           "  --show-editor SECONDS keeps the editor open on the desktop for that long\n";
+           "  --show-editor SECONDS keeps the editor open on the desktop for that long\n"
+           "  --state-fuzz SECONDS loads seeded random, damaged and hostile states and checks each;\n"
+           "                     prints the seed, and a failing state in hex\n"
+           "  --state-bench      times restoring the damaged and hostile states (build in Release)\n";
 }
 
 juce::File fileFromArgument (const juce::String& argument)
@@ -50,6 +57,10 @@ int main (int argc, char* argv[])
 
     if (wantsEditorView (args))
         return runEditorView (args);
+    if (wantsStateFuzz (args))
+        return runStateFuzz (args);
+    if (wantsStateBench (args))
+        return runStateBench (args);
 
     RenderOptions options;
     options.bundle = fileFromArgument (args[0]);

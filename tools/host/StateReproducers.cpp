@@ -12,13 +12,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> ");
 
-struct Reproducer
-{
-    const char* what;
-    juce::MemoryBlock blob;
-    StateExpectation expectation;
-};
-
 // The trailer's property count sits after the tree's type and its zero byte.
 juce::MemoryBlock withTrailerCountLengthChanged (const juce::MemoryBlock& blob, std::uint8_t countLength)
 {
@@ -28,7 +21,9 @@ juce::MemoryBlock withTrailerCountLengthChanged (const juce::MemoryBlock& blob, 
     return changed;
 }
 
-std::vector<Reproducer> makeReproducers (const SoundState& sound)
+} // namespace
+
+std::vector<NamedState> makeStateReproducers (const SoundState& sound)
 {
     const juce::MemoryBlock main = withoutTrailer (sound.blob);
     const bool bypassed = sound.values[bypassIndex] >= 0.5f;
@@ -73,6 +68,8 @@ std::vector<Reproducer> makeReproducers (const SoundState& sound)
     };
 }
 
+namespace
+{
 float rms (const juce::AudioBuffer<float>& audio)
 {
     double sum = 0.0;
@@ -145,7 +142,7 @@ std::vector<CheckLine> checkStateReproducers (const juce::File& bundle)
     while (before.values[bypassIndex] == sound.values[bypassIndex])
         before = makeSoundState (instance, random);
 
-    for (const Reproducer& reproducer : makeReproducers (sound))
+    for (const NamedState& reproducer : makeStateReproducers (sound))
     {
         const juce::String problem = tryState (instance, before, reproducer.blob, reproducer.expectation);
         lines.push_back (

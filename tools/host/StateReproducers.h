@@ -1,8 +1,22 @@
 #pragma once
 
+#include "StateTrial.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
+
+// A component state blob with what loading it must do.
+struct NamedState
+{
+    const char* what;
+    juce::MemoryBlock blob;
+    StateExpectation expectation;
+};
+
+// The states that once crashed, hung or corrupted the plug-in, built around the sound state
+// (which has the wrapper's trailer), next to that state itself with and without its trailer.
+std::vector<NamedState> makeStateReproducers (const SoundState& sound);
 
 struct CheckLine
 {
