@@ -12,7 +12,7 @@
 namespace SavedStateGate
 {
 // Our own state is about 450 bytes at nesting depth 2; these leave room for far more.
-inline constexpr std::size_t maxTextBytes = 64 * 1024;
+inline constexpr std::size_t maxTextBytes = 16 * 1024;
 inline constexpr int maxDepth = 8;
 inline constexpr int maxAttributesPerElement = 64;
 
