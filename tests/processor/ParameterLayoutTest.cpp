@@ -184,15 +184,13 @@ TEST (ParameterLayout, ParametersKeepTheFrameworksTextConversion)
         float normalised;
     };
     const FromText fromText[] = {
-        {"input", "12", 0.75f},       {"input", "-6 dB", 0.25f},
-        {"input", "30", 1.0f},        {"clean", "0.75", 0.75f},
-        {"clean", "abc", 0.0f},       {"opto", "0.5", 0.5f},
-        {"opto", "-1", 0.0f},         {"fet", "0.2", 0.2f},
-        {"mix", "0.375", 0.375f},     {"mix", "2", 1.0f},
-        {"output", "-4.5", 0.375f},   {"output", "9", 0.75f},
-        {"output", "abc", 0.5f},      {"cleanActive", "off", 0.0f},
-        {"cleanActive", "Yes", 1.0f}, {"optoActive", "false", 0.0f},
-        {"optoActive", "1", 1.0f},    {"fetActive", "0", 0.0f},
+        {"input", "12", 0.75f},        {"input", "-6 dB", 0.25f},    {"input", "30", 1.0f},
+        {"input", "6,5", 0.625f},      {"clean", "0.75", 0.75f},     {"clean", "abc", 0.0f},
+        {"opto", "0.5", 0.5f},         {"opto", "-1", 0.0f},         {"fet", "0.2", 0.2f},
+        {"mix", "0.375", 0.375f},      {"mix", "2", 1.0f},           {"mix", "5e-1", 0.5f},
+        {"output", "-4.5", 0.375f},    {"output", "9", 0.75f},       {"output", "abc", 0.5f},
+        {"output", "dB 9", 0.5f},      {"cleanActive", "off", 0.0f}, {"cleanActive", "Yes", 1.0f},
+        {"optoActive", "false", 0.0f}, {"optoActive", "1", 1.0f},    {"fetActive", "0", 0.0f},
         {"fetActive", "TRUE", 1.0f},
     };
 
