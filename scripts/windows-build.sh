@@ -2,6 +2,7 @@
 # Cross-builds the 64-bit Windows VST3 (and our test host, where the tree has it) with
 # mingw-w64 into build-win/:
 #   build-win/plugin/VelaDyn_artefacts/Release/VST3/Vela-Dyn.vst3/Contents/x86_64-win/Vela-Dyn.vst3
+# and packs that bundle folder into the zip for users, build-win/Vela-Dyn-<version>-windows-x64.zip.
 # Needs the packages of `scripts/install-deps.sh linux windows` (windows-ci.sh installs them).
 # Usage: scripts/windows-build.sh [BUILD_DIR]   (default: build-win)
 set -euo pipefail
@@ -18,7 +19,7 @@ cmake -S . -B "$build" -G Ninja -Wno-dev \
     -DVELA_WINDOWS_DEPS="$deps/prefix" \
     -DVELA_BUILD_TESTS=OFF -DVELA_BUILD_BENCH=OFF -DVELA_BUILD_TOOLS=ON >/dev/null
 
-targets=(VelaDyn_VST3)
+targets=(VelaDyn_VST3 VelaDyn_zip)
 if cmake --build "$build" --target help | grep -q '^vela_host:'; then
     targets+=(vela_host)
 fi
@@ -32,3 +33,7 @@ if [ -z "$jobs" ]; then
     [ "$jobs" -ge 2 ] || jobs=2
 fi
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+zip=$build/Vela-Dyn-$version-windows-x64.zip
+echo "Windows package: $zip ($(stat -c %s "$zip") bytes)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks a Windows cross-build (scripts/windows-build.sh): the bundle layout, the plug-in DLL
-# from its PE file (tests/windows/check-pe.sh, after its self-test), then our Windows host
-# under Wine on the Windows plug-in: load, identity, parameters, compression, saved state.
+# Checks a Windows cross-build (scripts/windows-build.sh): the bundle layout, the zip for users
+# (unpacked, it must be that bundle), the plug-in DLL from its PE file (tests/windows/check-pe.sh,
+# after its self-test), then our Windows host under Wine on the bundle unpacked from the zip into
+# Wine's common VST3 folder, as a user installs it: found by scanning, load, identity,
+# parameters, compression, saved state, and an editor snapshot.
 # Usage: scripts/windows-check.sh [BUILD_DIR]   (default: build-win)   Non-zero exit on failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +23,19 @@ extra=$(cd "$bundle" && find . -mindepth 1 ! -path ./Contents ! -path ./Contents
 [ -z "$extra" ] || { echo "FAIL - unexpected files in the bundle: $extra"; exit 1; }
 echo "ok   - Vela-Dyn.vst3/Contents/x86_64-win/Vela-Dyn.vst3 ($(stat -c %s "$dll") bytes), nothing else"
 
+step "Package"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+zip=$build/Vela-Dyn-$version-windows-x64.zip
+[ -f "$zip" ] || { echo "FAIL - no package at $zip"; exit 1; }
+unpacked=$build/package-unpacked
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+top=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1)
+[ "$top" = ./Vela-Dyn.vst3 ] || { echo "FAIL - the zip's top level is [$top], not the one folder Vela-Dyn.vst3"; exit 1; }
+diff -r "$bundle" "$unpacked/Vela-Dyn.vst3" || { echo "FAIL - the zip's Vela-Dyn.vst3 differs from the built bundle"; exit 1; }
+echo "ok   - $zip ($(stat -c %s "$zip") bytes) unpacks to the built Vela-Dyn.vst3 bundle"
+
 step "PE checks"
 tests/windows/check-pe-selftest.sh "$build/pe-selftest"
 tests/windows/check-pe.sh "$dll" "$build/pe-check"
@@ -34,7 +49,9 @@ fi
 # Wine paths: drive Z: is the Linux root.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-export VELA_WINE=$wine VELA_WINESERVER=$wineserver VELA_HOST=$host VELA_PLUGIN=$(winpath "$dll")
+export VELA_WINE=$wine VELA_WINESERVER=$wineserver VELA_HOST=$host VELA_UNPACKED=$unpacked/Vela-Dyn.vst3
+# Where the README tells users to unpack the zip; the host's scan looks there.
+export VELA_PLUGIN='C:\Program Files\Common Files\VST3\Vela-Dyn.vst3'
 # The editor snapshot, where the host has that mode (its usage text is in the program).
 snapshot=$build/editor-windows.png
 rm -f "$snapshot"
@@ -54,8 +71,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         timeout 300 "$VELA_WINE" wineboot --init >/dev/null 2>&1 || { echo "FAIL - wineboot could not set up $WINEPREFIX"; exit 1; }
         "$VELA_WINESERVER" -w
     fi
+    common_vst3="$WINEPREFIX/drive_c/Program Files/Common Files/VST3"
+    mkdir -p "$common_vst3" && rm -rf "$common_vst3/Vela-Dyn.vst3" && cp -r "$VELA_UNPACKED" "$common_vst3/" ||
+        { echo "FAIL - could not install the unpacked bundle into $common_vst3"; exit 1; }
     # A hung program must not hold CI: each run gets a few minutes at most.
-    timeout 300 "$VELA_WINE" "$VELA_HOST" "$VELA_PLUGIN" --check
+    timeout 300 "$VELA_WINE" "$VELA_HOST" --scan --check
     status=$?
     if [ -n "$VELA_SNAPSHOT" ]; then
         echo
@@ -64,11 +84,14 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     fi
     "$VELA_WINESERVER" -k 2>/dev/null
     exit $status
-' 2>&1 | tr -d '\r'
+' 2>&1 | tr -d '\r' | tee "$build/wine-run.log"
 status=${PIPESTATUS[0]}
 set -e
 echo "(Wine run: $(seconds "$started") s)"
 [ "$status" -eq 0 ] || { echo "FAIL - the Windows host's check failed under Wine (exit $status)"; exit 1; }
+grep -qiF "Loading Vela-Dyn from $VELA_PLUGIN\\" "$build/wine-run.log" ||
+    { echo "FAIL - the scan did not load Vela-Dyn from $VELA_PLUGIN"; exit 1; }
+echo "ok   - the scan found and loaded Vela-Dyn in $VELA_PLUGIN"
 
 if [ -z "$VELA_SNAPSHOT" ]; then
     echo "(this host has no editor snapshot mode yet: editor not checked)"

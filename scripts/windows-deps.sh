@@ -2,8 +2,9 @@
 # Builds the Windows (x86_64, static) libraries that the plug-in links: the image libraries
 # that Debian's JUCE expects from the system instead of bundling them (libpng and
 # libjpeg-turbo from Debian's own source packages, zlib from Debian's mingw-w64 package) and
-# expat, the XML parser that checks saved state, from Debian's source package. Needs the packages of
-# `scripts/install-deps.sh windows`; adds a deb-src entry for bookworm if there is none.
+# expat, the XML parser that checks saved state, from Debian's source package.
+# Needs the packages of `scripts/install-deps.sh windows`; adds deb-src entries beside apt's
+# deb entries if there are none.
 # Usage: scripts/windows-deps.sh [DEPS_DIR]   (default: build-win-deps)
 # The prefix to hand to CMake as VELA_WINDOWS_DEPS is DEPS_DIR/prefix.
 set -euo pipefail
@@ -25,28 +26,66 @@ fi
 
 [ -f "$sysroot/lib/libz.a" ] || { echo "missing $sysroot/lib/libz.a (libz-mingw-w64-dev)" >&2; exit 1; }
 
-# apt-get source needs a deb-src line; add one beside the existing binary sources.
-if ! grep -rqs '^\(Types:.*deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    echo "Adding a deb-src entry for bookworm"
-    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
-        'Suites: bookworm bookworm-updates' 'Components: main' \
-        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-        "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/vela-deb-src.sources >/dev/null
+# apt-get source needs deb-src entries. Without any, add a deb-src twin of each of the
+# machine's own deb entries (same URIs, suites, components and keys), in the form it came in:
+# deb822 stanzas from *.sources files, one-line entries from sources.list and *.list files.
+has_deb_src() { apt-get indextargets --no-release-info --format '$(TARGET_OF)' | grep -qx deb-src; }
+deb822_twins() {
+    awk '
+        function flush() {
+            if (n && is_deb && enabled) {
+                print "Types: deb-src"
+                for (i = 1; i <= n; i++) print kept[i]
+                print ""
+            }
+            n = 0; is_deb = 0; enabled = 1
+        }
+        BEGIN { enabled = 1 }
+        /^[ \t]*$/ { flush(); next }
+        /^#/ { next }
+        { field = tolower($0); sub(/:.*/, "", field) }
+        field == "types" { if ($0 ~ /[: \t]deb([ \t]|$)/) is_deb = 1; next }
+        field == "enabled" && tolower($0) ~ /:[ \t]*no[ \t]*$/ { enabled = 0 }
+        { kept[++n] = $0 }
+        END { flush() }
+    ' "$1"
+}
+if ! has_deb_src; then
+    eval "$(apt-config shell source_list Dir::Etc::sourcelist/f source_parts Dir::Etc::sourceparts/d)"
+    stanzas=$(for f in "$source_parts"/*.sources; do [ ! -f "$f" ] || deb822_twins "$f"; done)
+    lines=$(for f in "$source_list" "$source_parts"/*.list; do
+        [ ! -f "$f" ] || sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$f"
+    done)
+    [ -n "$stanzas$lines" ] || { echo "apt has no deb entries to add deb-src entries beside" >&2; exit 1; }
+    echo "Adding deb-src entries beside apt's deb entries (${source_parts}vela-deb-src.*)"
+    [ -z "$stanzas" ] || printf '%s\n' "$stanzas" | "${sudo_cmd[@]}" tee "${source_parts}vela-deb-src.sources" >/dev/null
+    [ -z "$lines" ] || printf '%s\n' "$lines" | "${sudo_cmd[@]}" tee "${source_parts}vela-deb-src.list" >/dev/null
+    has_deb_src || { echo "apt does not read the deb-src entries written to ${source_parts}" >&2; exit 1; }
     "${sudo_cmd[@]}" apt-get update -qq
 fi
 
 rm -rf "$deps/src" "$deps/obj" "$prefix"
 mkdir -p "$deps/src" "$deps/obj" "$prefix"
+src_dir() { find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1; }
+# The newest source of each package that can be fetched: a mirror may list a source whose
+# files it doesn't carry (seen with a security archive), then the next older one is taken.
 fetch_sources() {
-    (cd "$deps/src" && apt-get source -qq "${packages[@]}" 2>&1) | grep -v 'unsandboxed\|^dpkg-source: info' || true
+    local package version
+    for package in "${packages[@]}"; do
+        for version in $(apt-cache madison "$package" | awk -F' *[|] *' '$3 ~ /Sources$/ { print $2 }' | sort -Vr); do
+            [ -z "$(src_dir "$package")" ] || break
+            echo "Fetching the source of $package $version"
+            (cd "$deps/src" && apt-get source -qq "$package=$version" 2>&1) |
+                grep -v 'unsandboxed\|^dpkg-source: info' || true
+        done
+    done
 }
 fetch_sources
 # A deb-src line whose index was never downloaded finds nothing: update once and retry.
-if ! find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name 'libpng1.6-*' | grep -q .; then
+if [ -z "$(src_dir libpng1.6)" ]; then
     "${sudo_cmd[@]}" apt-get update -qq
     fetch_sources
 fi
-src_dir() { find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1; }
 jpeg_src=$(src_dir libjpeg-turbo)
 png_src=$(src_dir libpng1.6)
 expat_src=$(src_dir expat)

@@ -47,6 +47,35 @@ void keepParametersTheTreeDoesNotName (juce::ValueTree& state, juce::AudioProces
         state.appendChild (child, nullptr);
     }
 }
+
+// The longest text that the framework writes for a value within a parameter's range, such as
+// "-11.99999904632568", with room to spare.
+constexpr int longestValueText = 24;
+
+// A tree we take must come back from our own next save. That save adds the parameters the tree
+// did not name, writes every parameter's value in full, and writes some characters longer than
+// they came (an "é" as "&#233;"). So the tree is saved as it will be, with each value of a
+// parameter counted at its longest, and put through the gate again.
+bool nextSaveComesBack (const juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
+{
+    juce::ValueTree counted = state.createCopy();
+    const juce::String longest = juce::String::repeatedString ("0", longestValueText);
+    for (juce::ValueTree child : counted)
+    {
+        if (parameters.getParameter (child.getProperty (idProperty).toString()) == nullptr)
+            continue;
+        const juce::var& value = child.getProperty (valueProperty);
+        if (!value.isString() || value.toString().length() < longestValueText)
+            child.setProperty (valueProperty, longest, nullptr);
+    }
+
+    const std::unique_ptr<juce::XmlElement> xml = counted.createXml();
+    if (xml == nullptr)
+        return false;
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return SavedStateGate::readXml (block.getData(), static_cast<int> (block.getSize())) != nullptr;
+}
 } // namespace
 
 void BrindleVelaDynAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -70,5 +99,7 @@ void BrindleVelaDynAudioProcessor::setStateInformation (const void* data, int si
 
     keepCurrentValueWhereStoredIsNotFinite (state, parameters);
     keepParametersTheTreeDoesNotName (state, parameters, getParameters());
+    if (!nextSaveComesBack (state, parameters))
+        return;
     parameters.replaceState (state);
 }

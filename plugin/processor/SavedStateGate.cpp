@@ -64,6 +64,7 @@ public:
         XML_SetUserData (parser.get(), &check);
         XML_SetElementHandler (parser.get(), &ExpatCheck::startElement, &ExpatCheck::endElement);
         XML_SetStartDoctypeDeclHandler (parser.get(), &ExpatCheck::startDoctype);
+        XML_SetProcessingInstructionHandler (parser.get(), &ExpatCheck::processingInstruction);
 
         const bool wellFormed =
             XML_Parse (parser.get(), text.data(), static_cast<int> (text.size()), XML_TRUE) == XML_STATUS_OK;
@@ -84,6 +85,13 @@ private:
     // Our saves never write a document type. JUCE reads one with its own entity expansion,
     // unlike any XML parser; without one, expat refuses every entity but the five predefined.
     static void XMLCALL startDoctype (void* user, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<ExpatCheck*> (user)->refuse();
+    }
+
+    // Nor any processing instruction: JUCE's parser loops for ever on one followed by text
+    // inside an element.
+    static void XMLCALL processingInstruction (void* user, const XML_Char*, const XML_Char*)
     {
         static_cast<ExpatCheck*> (user)->refuse();
     }

@@ -12,15 +12,15 @@
 namespace SavedStateGate
 {
 // Our own state is about 450 bytes at nesting depth 2; these leave room for far more.
-inline constexpr std::size_t maxTextBytes = 64 * 1024;
+inline constexpr std::size_t maxTextBytes = 16 * 1024;
 inline constexpr int maxDepth = 8;
 inline constexpr int maxAttributesPerElement = 64;
 
 // Reads the XML of a state block as juce::AudioProcessor::getXmlFromBinary does: the magic,
 // a positive length cut to the bytes present, the text ending at the first zero byte. JUCE
-// parses the text only once expat has found it well-formed UTF-8 XML without a document type,
-// within the bounds above and without two attributes of one element that JUCE's tree would
-// give the same name; its result must then hold exactly the elements and attributes that
-// expat saw. Returns null when the block is refused as a whole.
+// parses the text only once expat has found it well-formed UTF-8 XML without a document type
+// or processing instruction, within the bounds above and without two attributes of one element
+// that JUCE's tree would give the same name; its result must then hold exactly the elements
+// and attributes that expat saw. Returns null when the block is refused as a whole.
 std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
 } // namespace SavedStateGate

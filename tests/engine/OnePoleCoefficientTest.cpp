@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 using vela_test::bitsOf;
@@ -48,4 +49,34 @@ TEST (QuickOnePoleCoefficient, EdgeTimesAndRates)
     QuickOnePoleCoefficient unprepared;
     unprepared.prepare (0.0);
     EXPECT_EQ (unprepared (100.0f), 0.0f);
+}
+
+// Release times of about 256 samples, at rates a drifting clock can report, for which the
+// short series and the exact exponential lie on either side of the point halfway between
+// two floats: the series alone would give the float one above. The exact values are at
+// least 1e-15 from that point, so any faithful double exp rounds them the same way.
+TEST (QuickOnePoleCoefficient, TakesTheExactExponentialWhereTheSeriesWouldRoundTheOtherWay)
+{
+    struct Case
+    {
+        double rate;
+        float timeMs; // nine digits: exactly this float
+        uint32_t coefficientBits;
+    };
+    const Case cases[] = {
+        {47906.0, 5.38642883f, 0x3f7f0284u}, {47913.0, 5.34561062f, 0x3f7f009fu},
+        {47978.0, 5.47556782f, 0x3f7f0702u}, {47996.0, 5.45183372f, 0x3f7f0605u},
+        {95992.0, 2.72591686f, 0x3f7f0605u},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.timeMs << " ms");
+        const auto exact =
+            static_cast<float> (std::exp (-1.0 / (static_cast<double> (c.timeMs) / 1000.0 * c.rate)));
+        ASSERT_EQ (bitsOf (exact), c.coefficientBits);
+
+        QuickOnePoleCoefficient quick;
+        quick.prepare (c.rate);
+        EXPECT_EQ (bitsOf (quick (c.timeMs)), c.coefficientBits);
+    }
 }

@@ -17,6 +17,8 @@ namespace
 thread_local bool counting = false;
 thread_local std::size_t allocations = 0;
 thread_local std::size_t frees = 0;
+thread_local std::size_t bytesRequested = 0;
+thread_local std::size_t largestAllowed = 0;
 
 void noteAllocation() noexcept
 {
@@ -33,17 +35,19 @@ void noteFree (void* p) noexcept
 
 namespace allocation_counter
 {
-void start() noexcept
+void start (std::size_t largest) noexcept
 {
     allocations = 0;
     frees = 0;
+    bytesRequested = 0;
+    largestAllowed = largest;
     counting = true;
 }
 
 Counts stop() noexcept
 {
     counting = false;
-    return {allocations, frees};
+    return {allocations, frees, bytesRequested};
 }
 
 bool countsMalloc() noexcept
@@ -112,8 +116,18 @@ extern "C"
 
 namespace
 {
+void noteRequest (std::size_t size)
+{
+    if (!counting)
+        return;
+    if (size > largestAllowed)
+        throw std::bad_alloc();
+    bytesRequested += size;
+}
+
 void* allocate (std::size_t size)
 {
+    noteRequest (size);
     noteAllocation();
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
@@ -122,6 +136,7 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
+    noteRequest (size);
     noteAllocation();
     void* p = nullptr;
     const auto align = static_cast<std::size_t> (alignment);

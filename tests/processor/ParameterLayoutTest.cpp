@@ -102,3 +102,111 @@ TEST (ParameterLayout, OutputRangeIsLinear)
         EXPECT_EQ (range.convertTo0to1 (db), normalised);
     }
 }
+
+// No step and no skew: every point of the travel maps linearly, also between the ends and
+// off any coarse grid. The input's two halves are each linear in the same way.
+TEST (ParameterLayout, FloatParametersMapLinearlyWithoutStepsOrSkew)
+{
+    struct LinearParameter
+    {
+        const char* id;
+        double start;
+        double end;
+    };
+    const LinearParameter linear[] = {
+        {"clean", 0.0, 1.0}, {"opto", 0.0, 1.0},      {"fet", 0.0, 1.0},
+        {"mix", 0.0, 1.0},   {"output", -18.0, 18.0},
+    };
+    const float points[] = {0.123456f, 0.3f, 0.4375f, 0.7f, 0.987654f};
+
+    BrindleVelaDynAudioProcessor processor;
+    const auto checkRange = [] (const juce::RangedAudioParameter& p)
+    {
+        const auto& range = p.getNormalisableRange();
+        EXPECT_EQ (range.interval, 0.0f);
+        EXPECT_EQ (range.skew, 1.0f);
+        EXPECT_FALSE (range.symmetricSkew);
+    };
+    for (const LinearParameter& l : linear)
+    {
+        SCOPED_TRACE (l.id);
+        const auto* p = processor.parameters.getParameter (l.id);
+        ASSERT_NE (p, nullptr);
+        checkRange (*p);
+        for (const float v : points)
+        {
+            SCOPED_TRACE (v);
+            const double expected = l.start + (l.end - l.start) * v;
+            EXPECT_NEAR (p->convertFrom0to1 (v), expected, 1e-6 * (l.end - l.start));
+            EXPECT_NEAR (p->convertTo0to1 (static_cast<float> (expected)), v, 1e-6);
+        }
+    }
+
+    SCOPED_TRACE ("input");
+    const auto* input = processor.parameters.getParameter ("input");
+    ASSERT_NE (input, nullptr);
+    checkRange (*input);
+    for (const float v : points)
+    {
+        SCOPED_TRACE (v);
+        const double expected = v <= 0.5f ? -12.0 + 12.0 * 2.0 * v : 24.0 * 2.0 * (v - 0.5);
+        EXPECT_NEAR (input->convertFrom0to1 (v), expected, 1e-6 * 36.0);
+        EXPECT_NEAR (input->convertTo0to1 (static_cast<float> (expected)), v, 1e-6);
+    }
+}
+
+// No parameter brings its own text functions: a float shows its value with seven decimals
+// and reads back any leading number (0 for none), clamped to its range; a switch shows
+// "On" or "Off" and reads on/yes/true, off/no/false or a whole number.
+TEST (ParameterLayout, ParametersKeepTheFrameworksTextConversion)
+{
+    struct ToText
+    {
+        const char* id;
+        float normalised;
+        int maximumLength;
+        const char* text;
+    };
+    const ToText toText[] = {
+        {"input", 0.25f, 128, "-6.0000000"},   {"input", 0.5f, 128, "0.0000000"},
+        {"input", 0.875f, 128, "18.0000000"},  {"clean", 0.35f, 128, "0.3500000"},
+        {"clean", 0.1f, 128, "0.1000000"},     {"opto", 0.25f, 128, "0.2500000"},
+        {"opto", 0.8f, 128, "0.8000000"},      {"fet", 0.15f, 128, "0.1500000"},
+        {"mix", 1.0f, 128, "1.0000000"},       {"mix", 0.375f, 128, "0.3750000"},
+        {"output", 0.375f, 128, "-4.5000000"}, {"output", 0.375f, 4, "-4.5"},
+        {"output", 1.0f, 128, "18.0000000"},   {"cleanActive", 1.0f, 128, "On"},
+        {"optoActive", 0.0f, 128, "Off"},      {"fetActive", 0.5f, 128, "On"},
+    };
+    struct FromText
+    {
+        const char* id;
+        const char* text;
+        float normalised;
+    };
+    const FromText fromText[] = {
+        {"input", "12", 0.75f},        {"input", "-6 dB", 0.25f},    {"input", "30", 1.0f},
+        {"input", "6,5", 0.625f},      {"clean", "0.75", 0.75f},     {"clean", "abc", 0.0f},
+        {"opto", "0.5", 0.5f},         {"opto", "-1", 0.0f},         {"fet", "0.2", 0.2f},
+        {"mix", "0.375", 0.375f},      {"mix", "2", 1.0f},           {"mix", "5e-1", 0.5f},
+        {"output", "-4.5", 0.375f},    {"output", "9", 0.75f},       {"output", "abc", 0.5f},
+        {"output", "dB 9", 0.5f},      {"cleanActive", "off", 0.0f}, {"cleanActive", "Yes", 1.0f},
+        {"optoActive", "false", 0.0f}, {"optoActive", "1", 1.0f},    {"fetActive", "0", 0.0f},
+        {"fetActive", "TRUE", 1.0f},
+    };
+
+    BrindleVelaDynAudioProcessor processor;
+    for (const ToText& t : toText)
+    {
+        SCOPED_TRACE (testing::Message() << t.id << " at " << t.normalised);
+        const auto* p = processor.parameters.getParameter (t.id);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getText (t.normalised, t.maximumLength), t.text);
+    }
+    for (const FromText& f : fromText)
+    {
+        SCOPED_TRACE (testing::Message() << f.id << " from \"" << f.text << "\"");
+        const auto* p = processor.parameters.getParameter (f.id);
+        ASSERT_NE (p, nullptr);
+        EXPECT_FLOAT_EQ (p->getValueForText (f.text), f.normalised);
+    }
+}

@@ -192,25 +192,94 @@ TEST (Processor, PrepareReleaseAndResetClearThePublishedGainReduction)
     }
 }
 
-// After reset the engine starts over: the same input gives the same output as a new instance.
-TEST (Processor, ResetForgetsThePreviousAudio)
+// After release or reset the engine starts over: the same input gives the same output as a
+// new instance, also when the host goes on without preparing again.
+TEST (Processor, ReleaseAndResetForgetThePreviousAudio)
 {
-    BrindleVelaDynAudioProcessor used;
-    BrindleVelaDynAudioProcessor fresh;
-    used.prepareToPlay (sampleRate, 512);
-    fresh.prepareToPlay (sampleRate, 512);
-    driveLoud (used);
-    used.reset();
+    struct Case
+    {
+        const char* what;
+        void (*call) (BrindleVelaDynAudioProcessor&);
+    };
+    const Case cases[] = {
+        {"releaseResources", [] (BrindleVelaDynAudioProcessor& p) { p.releaseResources(); }},
+        {"releaseResources, then prepareToPlay",
+         [] (BrindleVelaDynAudioProcessor& p)
+         {
+             p.releaseResources();
+             p.prepareToPlay (sampleRate, 512);
+         }},
+        {"reset", [] (BrindleVelaDynAudioProcessor& p) { p.reset(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BrindleVelaDynAudioProcessor used;
+        BrindleVelaDynAudioProcessor fresh;
+        used.prepareToPlay (sampleRate, 512);
+        fresh.prepareToPlay (sampleRate, 512);
+        driveLoud (used);
+        c.call (used);
 
-    juce::AudioBuffer<float> a (2, 512);
-    fillTone (a, -6.0f);
-    juce::AudioBuffer<float> b (a);
-    juce::MidiBuffer midi;
-    used.processBlock (a, midi);
-    fresh.processBlock (b, midi);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i));
+        juce::AudioBuffer<float> a (2, 512);
+        fillTone (a, -6.0f);
+        juce::AudioBuffer<float> b (a);
+        juce::MidiBuffer midi;
+        used.processBlock (a, midi);
+        fresh.processBlock (b, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "channel " << ch << " sample " << i;
+        EXPECT_EQ (used.getGainReduction(), fresh.getGainReduction());
+    }
+}
+
+// The input gain glides to a new setting along a 20 ms one-pole curve, so it covers 1 - 1/e
+// of a step 20 ms after preparing, whatever the rate the host prepares with.
+TEST (Processor, TimeConstantsFollowTheHostsSampleRate)
+{
+    constexpr float stepDb = 12.0f;
+    const double oneTimeConstantGain = std::pow (10.0, stepDb * (1.0 - std::exp (-1.0)) / 20.0);
+
+    for (const double rate : {44100.0, 96000.0})
+    {
+        SCOPED_TRACE (rate);
+        BrindleVelaDynAudioProcessor processor;
+        for (const char* stageSwitch : {"cleanActive", "optoActive", "fetActive"})
+            setParameter (processor, stageSwitch, 0.0f); // the stages pass the audio untouched
+        setParameter (processor, "input", stepDb);
+        processor.prepareToPlay (rate, 512);
+
+        // A constant 1 comes out as the input gain itself.
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        int reachedAt = -1;
+        for (int block = 0; block < 20 && reachedAt < 0; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 1.0f, 512);
+            processor.processBlock (buffer, midi);
+            for (int i = 0; i < 512 && reachedAt < 0; ++i)
+                if (buffer.getSample (0, i) >= oneTimeConstantGain)
+                    reachedAt = block * 512 + i;
+        }
+        ASSERT_GE (reachedAt, 0);
+        // The sample at index n is the (n + 1)-th step of the glide.
+        const double seconds = (reachedAt + 1) / rate;
+        EXPECT_NEAR (seconds, 0.020, 1.5 / rate);
+    }
+}
+
+TEST (Processor, ReportsNoLatencyAfterPreparing)
+{
+    const std::pair<double, int> setups[] = {{44100.0, 512}, {96000.0, 64}, {48000.0, 0}, {192000.0, 4096}};
+    BrindleVelaDynAudioProcessor processor;
+    for (const auto& [rate, blockSize] : setups)
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz, " << blockSize << " samples");
+        processor.prepareToPlay (rate, blockSize);
+        EXPECT_EQ (processor.getLatencySamples(), 0);
+    }
 }
 
 TEST (Processor, BlockWithoutTwoChannelsOrSamplesPassesUntouched)
@@ -329,6 +398,64 @@ TEST (Processor, RestoresTheCallersFloatingPointMode)
         const unsigned int after = _mm_getcsr();
         _mm_setcsr (original);
         EXPECT_EQ (after & ~exceptionFlags, before);
+    }
+}
+
+// Denormal samples, and products that would be denormal, come out as zero while the block
+// is processed, even when the caller has the flush turned off. The engine alone, called
+// in the caller's mode, keeps them: that is what makes the zero the processor's doing.
+TEST (Processor, FlushesDenormalsToZeroWhileProcessing)
+{
+    constexpr unsigned int flushModes = 0x8000 | 0x0040; // flush-to-zero, denormals-are-zero
+    struct Case
+    {
+        const char* what;
+        float sample;
+        float outputDb;
+    };
+    const Case cases[] = {
+        {"a denormal input", 1.0e-39f, 0.0f},
+        {"a negative denormal input", -3.0e-40f, 0.0f},
+        {"the smallest normal float through an output cut of 18 dB", 1.17549435e-38f, -18.0f},
+    };
+    struct RestoreMode
+    {
+        const unsigned int saved = _mm_getcsr();
+        ~RestoreMode() { _mm_setcsr (saved); }
+    } restoreMode;
+    _mm_setcsr (restoreMode.saved & ~flushModes);
+
+    constexpr int blockSize = 480;
+    constexpr int blocks = 20; // 200 ms: every smoother has settled
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BrindleVelaDynAudioProcessor processor;
+        setParameter (processor, "output", c.outputDb);
+        processor.prepareToPlay (sampleRate, blockSize);
+        ParameterSnapshot snapshot;
+        snapshot.outputGainDb = c.outputDb;
+        CompressorEngine engine;
+        engine.prepare ({sampleRate, blockSize, 2});
+
+        juce::AudioBuffer<float> viaProcessor (2, blockSize);
+        juce::AudioBuffer<float> viaEngine (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (auto* buffer : {&viaProcessor, &viaEngine})
+                for (int ch = 0; ch < 2; ++ch)
+                    juce::FloatVectorOperations::fill (buffer->getWritePointer (ch), c.sample, blockSize);
+            processor.processBlock (viaProcessor, midi);
+            engine.process (viaEngine.getWritePointer (0), viaEngine.getWritePointer (1), blockSize,
+                            snapshot);
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                ASSERT_NE (viaEngine.getSample (ch, i), 0.0f) << "channel " << ch << " sample " << i;
+                ASSERT_EQ (viaProcessor.getSample (ch, i), 0.0f) << "channel " << ch << " sample " << i;
+            }
     }
 }
 #endif

@@ -4,6 +4,7 @@
 #include "EditorView.h"
 #include "HostCheck.h"
 #include "RenderMode.h"
+#include "ScanMode.h"
 #include "StateBench.h"
 #include "StateFuzz.h"
 
@@ -19,10 +20,13 @@ void printUsage()
         << "usage: vela_host <Vela-Dyn.vst3> [--set name=value]... [--wav out.wav]\n"
            "       vela_host <Vela-Dyn.vst3> --check\n"
            "       vela_host <Vela-Dyn.vst3> [--snapshot out.png] [--show-editor SECONDS]\n"
+           "       vela_host --scan [--set name=value]... [--wav out.wav] [--check]\n"
            "       vela_host <Vela-Dyn.vst3> --state-fuzz SECONDS [--seed N] [--iterations N]\n"
            "       vela_host <Vela-Dyn.vst3> --state-bench [--seed N] [--count N]\n"
            "\n"
            "  <Vela-Dyn.vst3>    the bundle folder, or the plug-in library inside it\n"
+           "  --scan             in place of the bundle: finds Vela-Dyn in the default VST3 folders, as a\n"
+           "                     DAW does, prints what the scan found and loads it from there\n"
            "  --set name=value   a parameter by ID or name, in its own units: input=6, mix=0.5, "
            "fetActive=off\n"
            "  --wav out.wav      also write the rendered output (32-bit float WAV)\n"
@@ -86,6 +90,13 @@ int main (int argc, char* argv[])
             printUsage();
             return 2;
         }
+    }
+
+    if (args[0] == "--scan")
+    {
+        options.bundle = scanForVelaDyn();
+        if (options.bundle == juce::File())
+            return 1;
     }
 
     if (check)
