@@ -158,8 +158,9 @@ std::optional<bool> readPrivateBypass (const void* data, int size) noexcept
     if (!reader.compressedInt (properties) || properties > maxProperties)
         return std::nullopt;
 
-    // As JUCE reads it: a missing "Bypass" means off, and a repeated name keeps its last value.
-    bool bypass = false;
+    // The wrapper always writes "Bypass"; a tree without it says nothing about the bypass. A
+    // repeated name keeps its last value, as JUCE reads it.
+    std::optional<bool> bypass;
     for (std::uint32_t i = 0; i < properties; ++i)
     {
         bool truth = false;

@@ -17,7 +17,8 @@ namespace VelaWrapper
 bool hasFittingPrivateTrailer (const char* data, std::size_t size) noexcept;
 
 // The bypass flag, when the bytes are exactly the small tree the wrapper writes: the type
-// "JUCEPrivateData", at most a few properties with single scalar values, no children, nothing
-// after it. Nothing for any other bytes. Reads each byte at most once and allocates nothing.
+// "JUCEPrivateData", at most a few properties with single scalar values, "Bypass" among them,
+// no children, nothing after it. Nothing for any other bytes. Reads each byte at most once and allocates
+// nothing.
 std::optional<bool> readPrivateBypass (const void* data, int size) noexcept;
 } // namespace VelaWrapper

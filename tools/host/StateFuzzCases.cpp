@@ -106,7 +106,7 @@ std::string harmlessExtra (juce::Random& random)
         case 1:
             return "<![CDATA[<PARAM id=\"mix\" value=\"0\"/> & <]]>";
         case 2:
-            return "<?vela keep?>";
+            return "<Other/>";
         case 3:
             return "<PARAM id=\"unknown" + std::to_string (random.nextInt (100)) + "\" value=\"1\"/>";
         case 4:
@@ -281,6 +281,7 @@ FuzzCase refusedXmlCase (juce::Random& random)
         "<PARAM id=\"mix\" value=\"a<b\"/>",
         "<a><b></a></b>",
         "&",
+        "<?vela keep?> text",
     };
     const std::string& inserted = bad[random.nextInt (static_cast<int> (std::size (bad)))];
     if (random.nextInt (4) == 0)
