@@ -62,6 +62,9 @@ std::vector<NamedState> makeStateReproducers (const SoundState& sound)
          xmlBlock (declaration + "<PARAMETERS><PARAM id=\"output\" value=\"nan\"/>"
                                  "<PARAM id=\"fetActive\" value=\"nan\"/></PARAMETERS>"),
          StateExpectation::accepted()},
+        {"a value with an exponent of 11 digits: handled, input keeps its value",
+         xmlBlock (declaration + "<PARAMETERS><PARAM id=\"input\" value=\"1e99999999999\"/></PARAMETERS>"),
+         StateExpectation::accepted()},
         {"a duplicated value attribute: refused",
          xmlBlock (declaration + "<PARAMETERS><PARAM id=\"input\" value=\"0\" value=\"5\"/></PARAMETERS>"),
          refused},
