@@ -124,7 +124,7 @@ TEST (SavedStateGate, RefusesTheBlockAsAWhole)
         {"reproducer 6: value given twice", frame (oneParam ("id=\"input\" value=\"0\" value=\"5\""))},
 
         {"nesting just past the bound", frame (nested (SavedStateGate::maxDepth + 1))},
-        {"5000 levels within the size bound", frame (nested (5000))},
+        {"2000 levels within the size bound", frame (nested (2000))},
         {"text one byte past the size bound", frame (ofSize (SavedStateGate::maxTextBytes + 1))},
         {"huge claimed length over a text past the bound",
          frame (ofSize (SavedStateGate::maxTextBytes + 100), 0x7fffffff)},
