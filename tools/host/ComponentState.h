@@ -16,6 +16,12 @@ using ParameterValues = std::array<float, numHostParameters>;
 inline constexpr const char* parameterIds[numHostParameters - 1] = {
     "input", "clean", "cleanActive", "opto", "optoActive", "fet", "fetActive", "mix", "output"};
 
+// The on/off parameters (the three stage switches and Bypass), whose values are 0 or 1.
+inline bool isSwitchParameter (int index)
+{
+    return index == 2 || index == 4 || index == 6 || index == bypassIndex;
+}
+
 // The component's blob inside a state saved by JUCE's host (empty when it has none).
 juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState);
 

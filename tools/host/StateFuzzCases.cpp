@@ -12,11 +12,6 @@ namespace
 const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
 constexpr float defaults[numHostParameters - 1] = {0.5f, 0.35f, 1.0f, 0.25f, 1.0f, 0.15f, 1.0f, 1.0f, 0.5f};
 
-bool isSwitch (int index)
-{
-    return index == 2 || index == 4 || index == 6;
-}
-
 // The normalised value a stored plain value gives, clamped to the range as the plug-in does.
 float normalisedOf (int index, double plain)
 {
@@ -28,7 +23,7 @@ float normalisedOf (int index, double plain)
     else
         n = plain;
     n = std::clamp (n, 0.0, 1.0);
-    if (isSwitch (index))
+    if (isSwitchParameter (index))
         return n >= 0.5 ? 1.0f : 0.0f;
     return static_cast<float> (n);
 }
@@ -40,7 +35,7 @@ double plainValueFor (juce::Random& random, int index)
     static constexpr double outputs[] = {-18, -9, 0, 9, 18, -100, 100};
     static constexpr double units[] = {0, 0.25, 0.75, 1, -3, 7};
     static constexpr double switches[] = {0, 1, 5, -2};
-    if (isSwitch (index))
+    if (isSwitchParameter (index))
         return switches[random.nextInt (4)];
     if (random.nextInt (3) == 0)
     {

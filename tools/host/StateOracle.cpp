@@ -7,11 +7,6 @@ namespace
 {
 constexpr float valueTolerance = 1.0e-6f;
 
-bool isSwitch (int index)
-{
-    return index == 2 || index == 4 || index == 6 || index == bypassIndex;
-}
-
 bool sameBits (float a, float b)
 {
     return std::memcmp (&a, &b, sizeof (float)) == 0;
@@ -95,7 +90,7 @@ juce::String judgeRestore (const juce::MemoryBlock& blob, const StateExpectation
     {
         const float value = after[static_cast<size_t> (i)];
         if (!std::isfinite (value) || value < 0.0f || value > 1.0f ||
-            (isSwitch (i) && value != 0.0f && value != 1.0f))
+            (isSwitchParameter (i) && value != 0.0f && value != 1.0f))
             return "parameter " + juce::String (i) + " reads " + juce::String (value);
     }
 

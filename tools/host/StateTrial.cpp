@@ -28,9 +28,8 @@ SoundState makeSoundState (juce::AudioPluginInstance& plugin, juce::Random& rand
     ParameterValues values{};
     for (int i = 0; i < numHostParameters; ++i)
     {
-        const bool isSwitch = i == 2 || i == 4 || i == 6 || i == bypassIndex;
         values[static_cast<size_t> (i)] =
-            isSwitch ? (random.nextBool() ? 1.0f : 0.0f) : 0.05f + 0.9f * random.nextFloat();
+            isSwitchParameter (i) ? (random.nextBool() ? 1.0f : 0.0f) : 0.05f + 0.9f * random.nextFloat();
     }
     setParameterValues (plugin, values);
 
