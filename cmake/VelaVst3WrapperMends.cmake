@@ -41,6 +41,7 @@ function(vela_use_mended_vst3_wrapper target)
                             "${client} declares another version")
     endif()
 
+    # (CMake reads the file with plain line feeds; the edits' texts are written with them too.)
     file(READ "${wrapper}" source)
 
     _vela_wrapper_edit(source "includes" [==[

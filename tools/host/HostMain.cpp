@@ -21,7 +21,7 @@ void printUsage()
            "       vela_host <Vela-Dyn.vst3> --check\n"
            "       vela_host <Vela-Dyn.vst3> [--snapshot out.png] [--show-editor SECONDS]\n"
            "       vela_host --scan [--set name=value]... [--wav out.wav] [--check]\n"
-           "       vela_host <Vela-Dyn.vst3> --state-fuzz SECONDS [--seed N] [--iterations N]\n"
+           "       vela_host <Vela-Dyn.vst3> --state-fuzz SECONDS [--seed N] [--iterations N] [--trace]\n"
            "       vela_host <Vela-Dyn.vst3> --state-bench [--seed N] [--count N]\n"
            "\n"
            "  <Vela-Dyn.vst3>    the bundle folder, or the plug-in library inside it\n"

@@ -12,6 +12,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -23,22 +27,30 @@ struct FuzzOptions
     double seconds = 0.0;
     juce::int64 seed = 0;
     juce::int64 iterations = std::numeric_limits<juce::int64>::max();
+    bool trace = false; // prints every state before loading it
 };
 
-// A state that hangs the plug-in is a failure like any other: when one trial runs longer than
-// this, the watchdog prints it and ends the process.
+// A state that hangs the plug-in, or that a sanitizer reports, is a failure like any other: when
+// one trial runs longer than this, or a sanitizer ends the process, the watch prints the state.
 constexpr double hangSeconds = 20.0;
 
 void printFailure (const FuzzCase& fuzzCase, juce::int64 iteration, const juce::String& problem,
                    juce::int64 seed);
 
-class HangWatchdog
+class TrialWatch
 {
 public:
-    explicit HangWatchdog (juce::int64 seedIn) : seed (seedIn), thread ([this] { watch(); }) {}
-
-    ~HangWatchdog()
+    explicit TrialWatch (juce::int64 seedIn) : seed (seedIn), thread ([this] { watch(); })
     {
+        active = this;
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback (&TrialWatch::sanitizerReport);
+#endif
+    }
+
+    ~TrialWatch()
+    {
+        active = nullptr;
         stopping = true;
         thread.join();
     }
@@ -52,6 +64,17 @@ public:
     }
 
 private:
+    // Runs on the thread the sanitizer stopped, which holds no lock of ours.
+    static void sanitizerReport()
+    {
+        if (active != nullptr && active->current != nullptr)
+        {
+            printFailure (*active->current, active->currentIteration, "the sanitizer report above",
+                          active->seed);
+            std::cout << std::flush;
+        }
+    }
+
     void watch()
     {
         while (!stopping)
@@ -77,24 +100,34 @@ private:
     std::chrono::steady_clock::time_point started;
     std::atomic<bool> stopping{false};
     std::thread thread;
+    static inline TrialWatch* active = nullptr;
 };
 
 bool parse (const juce::StringArray& args, FuzzOptions& options)
 {
     options.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     options.seed = juce::Time::currentTimeMillis();
-    for (int i = 1; i + 1 < args.size(); i += 2)
+    for (int i = 1; i < args.size(); ++i)
     {
-        if (args[i] == "--state-fuzz")
-            options.seconds = args[i + 1].getDoubleValue();
-        else if (args[i] == "--seed")
-            options.seed = args[i + 1].getLargeIntValue();
-        else if (args[i] == "--iterations")
-            options.iterations = args[i + 1].getLargeIntValue();
+        const juce::String& option = args[i];
+        if (option == "--trace")
+        {
+            options.trace = true;
+            continue;
+        }
+        if (i + 1 == args.size())
+            return false;
+        const juce::String& value = args[++i];
+        if (option == "--state-fuzz")
+            options.seconds = value.getDoubleValue();
+        else if (option == "--seed")
+            options.seed = value.getLargeIntValue();
+        else if (option == "--iterations")
+            options.iterations = value.getLargeIntValue();
         else
             return false;
     }
-    return args.size() % 2 == 1 && options.seconds > 0.0 && options.iterations > 0;
+    return options.seconds > 0.0 && options.iterations > 0;
 }
 
 void printFailure (const FuzzCase& fuzzCase, juce::int64 iteration, const juce::String& problem,
@@ -116,7 +149,7 @@ int runStateFuzz (const juce::StringArray& args)
     FuzzOptions options;
     if (!parse (args, options))
     {
-        std::cerr << "usage: vela_host <bundle> --state-fuzz SECONDS [--seed N] [--iterations N]\n";
+        std::cerr << "usage: vela_host <bundle> --state-fuzz SECONDS [--seed N] [--iterations N] [--trace]\n";
         return 2;
     }
     std::cout << "state fuzz: seed " << options.seed << ", up to " << options.seconds << " s\n" << std::flush;
@@ -142,7 +175,7 @@ int runStateFuzz (const juce::StringArray& args)
     { return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(); };
     const size_t truncations = sounds.front().blob.getSize();
 
-    HangWatchdog watchdog (options.seed);
+    TrialWatch watch (options.seed);
     juce::int64 iteration = 0;
     for (; iteration < options.iterations && elapsed() < options.seconds; ++iteration)
     {
@@ -154,10 +187,13 @@ int runStateFuzz (const juce::StringArray& args)
                                       : randomFuzzCase (random, sounds[baseIndex]);
         const SoundState& before =
             static_cast<size_t> (iteration) < truncations ? sounds.back() : sounds[beforeIndex];
-        watchdog.starting (&fuzzCase, iteration);
+        if (options.trace)
+            std::cout << "iteration " << iteration << ", " << fuzzCase.family << ": " << toHex (fuzzCase.blob)
+                      << std::endl;
+        watch.starting (&fuzzCase, iteration);
         const juce::String problem =
             tryState (instance, before, fuzzCase.blob, fuzzCase.expectation, iteration % 64 == 63);
-        watchdog.starting (nullptr, iteration);
+        watch.starting (nullptr, iteration);
         if (problem.isNotEmpty())
         {
             printFailure (fuzzCase, iteration, problem, options.seed);
