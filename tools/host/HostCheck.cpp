@@ -19,7 +19,8 @@ class Checker
 public:
     void expect (bool ok, const juce::String& what)
     {
-        std::cout << (ok ? "  ok    " : "  FAIL  ") << what << '\n';
+        // Flushed at once: a sanitizer that ends the process must not take the lines before with it.
+        std::cout << (ok ? "  ok    " : "  FAIL  ") << what << std::endl;
         (ok ? passed : failed) += 1;
     }
 
@@ -230,8 +231,7 @@ int runCheck (const juce::File& bundle)
         checkStateRoundTrip (check, *first.instance, *second.instance);
 
     std::cout << "Damaged and hostile states, and a block longer than prepared\n";
-    for (const CheckLine& line : checkStateReproducers (bundle))
-        check.expect (line.ok, line.what);
+    checkStateReproducers (bundle, [&check] (bool ok, const juce::String& what) { check.expect (ok, what); });
 
     return check.finish();
 }

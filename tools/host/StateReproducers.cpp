@@ -66,12 +66,12 @@ std::vector<NamedState> makeStateReproducers (const SoundState& sound)
          xmlBlock (declaration + "<PARAMETERS><PARAM id=\"output\" value=\"nan\"/>"
                                  "<PARAM id=\"fetActive\" value=\"nan\"/></PARAMETERS>"),
          StateExpectation::accepted()},
-        {"a value with an exponent of 11 digits: handled, input keeps its value",
-         xmlBlock (declaration + "<PARAMETERS><PARAM id=\"input\" value=\"1e99999999999\"/></PARAMETERS>"),
-         StateExpectation::accepted()},
         {"a duplicated value attribute: refused",
          xmlBlock (declaration + "<PARAMETERS><PARAM id=\"input\" value=\"0\" value=\"5\"/></PARAMETERS>"),
          refused},
+        {"a value with an exponent of 11 digits: handled, input keeps its value",
+         xmlBlock (declaration + "<PARAMETERS><PARAM id=\"input\" value=\"1e99999999999\"/></PARAMETERS>"),
+         StateExpectation::accepted()},
     };
 }
 
@@ -85,6 +85,12 @@ float rms (const juce::AudioBuffer<float>& audio)
             sum += static_cast<double> (audio.getSample (channel, i)) * audio.getSample (channel, i);
     return static_cast<float> (std::sqrt (sum / (audio.getNumChannels() * audio.getNumSamples())));
 }
+
+struct CheckLine
+{
+    bool ok = false;
+    juce::String what;
+};
 
 // Prepared for 64 samples, then one block of 4096: it must come out as the same samples sent in
 // blocks of 64 through a second instance, and compressed.
@@ -133,13 +139,18 @@ CheckLine checkLongerBlockThanPrepared (const juce::File& bundle)
 }
 } // namespace
 
-std::vector<CheckLine> checkStateReproducers (const juce::File& bundle)
+void checkStateReproducers (const juce::File& bundle, const CheckReport& report)
 {
-    std::vector<CheckLine> lines;
+    const CheckLine longBlock = checkLongerBlockThanPrepared (bundle);
+    report (longBlock.ok, longBlock.what);
+
     juce::String error;
     LoadedPlugin plugin = loadVelaDyn (bundle, sampleRate, trialBlockSize, error);
     if (plugin.instance == nullptr)
-        return {{false, "saved-state cases: the plug-in does not load " + error}};
+    {
+        report (false, "saved-state cases: the plug-in does not load " + error);
+        return;
+    }
     auto& instance = *plugin.instance;
     instance.prepareToPlay (sampleRate, trialBlockSize);
 
@@ -152,11 +163,8 @@ std::vector<CheckLine> checkStateReproducers (const juce::File& bundle)
     for (const NamedState& reproducer : makeStateReproducers (sound))
     {
         const juce::String problem = tryState (instance, before, reproducer.blob, reproducer.expectation);
-        lines.push_back (
-            {problem.isEmpty(), juce::String (reproducer.what) + (problem.isEmpty() ? "" : ": " + problem)});
+        report (problem.isEmpty(),
+                juce::String (reproducer.what) + (problem.isEmpty() ? "" : ": " + problem));
     }
     instance.releaseResources();
-
-    lines.push_back (checkLongerBlockThanPrepared (bundle));
-    return lines;
 }

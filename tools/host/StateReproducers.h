@@ -18,13 +18,12 @@ struct NamedState
 // (which has the wrapper's trailer), next to that state itself with and without its trailer.
 std::vector<NamedState> makeStateReproducers (const SoundState& sound);
 
-struct CheckLine
-{
-    bool ok = false;
-    juce::String what;
-};
+#include <functional>
 
-// The component states and the over-long block that once crashed, hung or corrupted the plug-in
-// through JUCE's wrapper or parser, each run through the bundle as a host loading a project
-// meets it, next to the sound states they came from. One line per case.
-std::vector<CheckLine> checkStateReproducers (const juce::File& bundle);
+// Receives the result of one case as soon as it is known.
+using CheckReport = std::function<void (bool ok, const juce::String& what)>;
+
+// A block longer than prepared, then the component states that once crashed, hung or corrupted
+// the plug-in through JUCE's wrapper or parser, each run through the bundle as a host loading a
+// project meets it, next to the sound states they came from. One report per case.
+void checkStateReproducers (const juce::File& bundle, const CheckReport& report);
