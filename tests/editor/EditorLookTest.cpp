@@ -98,11 +98,12 @@ TEST_F (EditorLook, GroundHeaderAndPlates)
     ASSERT_TRUE (editor->getEditorLookAndFeel()->getNoiseImage().isValid());
 
     std::vector<Probe> probes = {
-        // 0x0d darkened by black at alpha 0x99: 13 * (1 - 0x99 / 255) = 5.2.
-        {"top left corner", unspeckled ({0, 0}), juce::Colour (0xff050505u), 1},
-        {"top right corner", unspeckled ({916, 0}), juce::Colour (0xff050505u), 1},
-        {"bottom left corner", unspeckled ({0, 419}), juce::Colour (0xff050505u), 1},
-        {"bottom right corner", unspeckled ({916, 419}), juce::Colour (0xff050505u), 1},
+        // 0x0d darkened by black at alpha 0x99: 13 * (1 - 0x99 / 255) = 5.2, which JUCE's blending
+        // truncates to 5 and nothing rounds further: no tolerance.
+        {"top left corner", unspeckled ({0, 0}), juce::Colour (0xff050505u), 0},
+        {"top right corner", unspeckled ({916, 0}), juce::Colour (0xff050505u), 0},
+        {"bottom left corner", unspeckled ({0, 419}), juce::Colour (0xff050505u), 0},
+        {"bottom right corner", unspeckled ({916, 419}), juce::Colour (0xff050505u), 0},
         // The centre lies in the gap between the Opto and FET panels, where the vignette is clear.
         {"centre", unspeckled ({460, 210}), juce::Colour (0xff0d0d0du), 0},
         ground ("between header and body", {300, 48}),
@@ -133,8 +134,10 @@ TEST_F (EditorLook, GroundHeaderAndPlates)
 
         probes.push_back (ground (name + "ground left of it", {plate.getX() - 1, midY}));
         probes.push_back ({name + "left edge", left, blend (plateAt (plate, left), outline, 0.5f), 2});
-        probes.push_back ({name + "face", left + juce::Point<int> (2, 0),
-                           plateAt (plate, left + juce::Point<int> (2, 0)), 1});
+        // The face darkest at the top left, lightest at the bottom right (clear of the knobs).
+        for (const auto face : {left + juce::Point<int> (2, 0), plate.getTopLeft() + juce::Point<int> (7, 7),
+                                plate.getBottomRight() - juce::Point<int> (5, 19)})
+            probes.push_back ({name + "face", face, plateAt (plate, face), 1});
         probes.push_back ({name + "right edge", right, blend (plateAt (plate, right), outline, 0.5f), 2});
         probes.push_back (ground (name + "ground right of it", {plate.getRight(), midY}));
         probes.push_back (ground (name + "ground above it", {midX, plate.getY() - 1}));
@@ -233,14 +236,20 @@ TEST_F (EditorLook, MeterWellAndSegments)
     // 35 segments (10, 255 - 7 i, 16, 4), unlit at alpha 0x24, lit at alpha 0xeb. Segments 7 to
     // 24 lie clear of the well's top and bottom shades and of the gloss.
     const juce::Colour meterGround (0xff050505u);
-    const auto well = blend (meterGround, juce::Colour (0x47000000u));
+    // 5 * (1 - 0x47 / 255) = 3.6, truncated to 3 by JUCE's blending; the well stands out from the
+    // meter's ground by two levels only, so its pixels are compared without tolerance.
+    const juce::Colour well (0xff030303u);
     const auto segmentMiddle = [&at] (int i) { return at (18, 255 - 7 * i + 2); };
 
     const auto unlit = render();
     std::vector<Probe> unlitProbes = {
         {"meter ground", at (5, 155), meterGround, 0},
         {"meter ground", at (31, 155), meterGround, 0},
-        {"meter well between segments 14 and 15", at (18, 155), well, 1},
+        {"meter ground left of the well", at (9, 155), meterGround, 0},
+        {"meter well, left column", at (10, 155), well, 0},
+        {"meter well between segments 14 and 15", at (18, 155), well, 0},
+        {"meter well, right column", at (25, 155), well, 0},
+        {"meter ground right of the well", at (26, 155), meterGround, 0},
     };
     for (const auto i : {7, 17, 24})
         unlitProbes.push_back ({"unlit segment " + juce::String (i), segmentMiddle (i),
@@ -256,7 +265,7 @@ TEST_F (EditorLook, MeterWellAndSegments)
         {"lit top segment", segmentMiddle (34),
          blend (unlit.getPixelAt (segmentMiddle (34).x, segmentMiddle (34).y), juce::Colour (0xebffd700u)),
          2},
-        {"meter well between lit segments", at (18, 155), well, 1},
+        {"meter well between lit segments", at (18, 155), well, 0},
     };
     for (const auto i : {7, 17, 24})
         litProbes.push_back ({"lit segment " + juce::String (i), segmentMiddle (i),
