@@ -1,6 +1,6 @@
 # Windows (mingw-w64 cross-build) settings: a plug-in DLL and host that need only Windows'
-# own DLLs, our own version block and manifest, and the image libraries that Debian's JUCE
-# takes from the system. scripts/windows-build.sh configures a build with all of this.
+# own DLLs, our own version block and manifest, the image libraries that Debian's JUCE takes
+# from the system, and expat. scripts/windows-build.sh configures a build with all of this.
 
 if(NOT MINGW)
     message(FATAL_ERROR "The Windows build is set up for mingw-w64 (cmake/mingw-w64-x86_64.cmake)")
@@ -34,6 +34,19 @@ _vela_windows_static_library(png "${VELA_WINDOWS_DEPS}/lib/libpng16.a")
 _vela_windows_static_library(jpeg "${VELA_WINDOWS_DEPS}/lib/libjpeg.a")
 _vela_windows_static_library(z "${VELA_WINDOWS_DEPS}/zlib-static/libz.a")
 set_property(TARGET vela_win_png APPEND PROPERTY INTERFACE_LINK_LIBRARIES vela_win_z)
+
+# expat for the saved-state gate, linked statically: find_package(EXPAT) in plugin/ finds these,
+# and the imported target made here tells expat.h that there is no DLL.
+if(NOT EXISTS "${VELA_WINDOWS_DEPS}/lib/libexpat.a")
+    message(FATAL_ERROR "${VELA_WINDOWS_DEPS} has no libexpat.a: run scripts/windows-deps.sh again")
+endif()
+set(EXPAT_INCLUDE_DIR "${VELA_WINDOWS_DEPS}/include" CACHE PATH "expat headers (static Windows build)" FORCE)
+set(EXPAT_LIBRARY "${VELA_WINDOWS_DEPS}/lib/libexpat.a" CACHE FILEPATH "expat library (static Windows build)" FORCE)
+add_library(EXPAT::EXPAT STATIC IMPORTED GLOBAL)
+set_target_properties(EXPAT::EXPAT PROPERTIES
+    IMPORTED_LOCATION "${EXPAT_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${EXPAT_INCLUDE_DIR}"
+    INTERFACE_COMPILE_DEFINITIONS XML_STATIC)
 
 # The image libraries for a target that compiles JUCE's graphics module. juce_core links a
 # bare "z": the folder that holds only the static zlib comes first on the search path so that

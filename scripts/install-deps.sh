@@ -9,7 +9,7 @@ linux_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
-    zlib1g-dev libpng-dev libjpeg-dev
+    zlib1g-dev libpng-dev libjpeg-dev libexpat1-dev
     fonts-inter xvfb xauth
 )
 windows_packages=(

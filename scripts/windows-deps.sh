@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Windows (x86_64, static) image libraries that Debian's JUCE expects from the
-# system instead of bundling them: libpng and libjpeg-turbo from Debian's own source
-# packages, zlib from Debian's mingw-w64 package. Needs the packages of
-# `scripts/install-deps.sh windows`; adds deb-src entries beside apt's deb entries if there are none.
+# Builds the Windows (x86_64, static) libraries that the plug-in links: the image libraries
+# that Debian's JUCE expects from the system instead of bundling them (libpng and
+# libjpeg-turbo from Debian's own source packages, zlib from Debian's mingw-w64 package) and
+# expat, the XML parser that checks saved state, from Debian's source package.
+# Needs the packages of `scripts/install-deps.sh windows`; adds deb-src entries beside apt's
+# deb entries if there are none.
 # Usage: scripts/windows-deps.sh [DEPS_DIR]   (default: build-win-deps)
 # The prefix to hand to CMake as VELA_WINDOWS_DEPS is DEPS_DIR/prefix.
 set -euo pipefail
@@ -15,7 +17,7 @@ jobs=$(nproc)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(libpng1.6 libjpeg-turbo)
+packages=(libpng1.6 libjpeg-turbo expat)
 stamp=$prefix/.built
 want="packages: ${packages[*]}; toolchain: $(x86_64-w64-mingw32-gcc-posix -dumpfullversion); $(sha1sum "$0" | cut -c1-12)"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
@@ -86,7 +88,8 @@ if [ -z "$(src_dir libpng1.6)" ]; then
 fi
 jpeg_src=$(src_dir libjpeg-turbo)
 png_src=$(src_dir libpng1.6)
-[ -n "$jpeg_src" ] && [ -n "$png_src" ] || { echo "apt-get source did not unpack ${packages[*]}" >&2; exit 1; }
+expat_src=$(src_dir expat)
+[ -n "$jpeg_src" ] && [ -n "$png_src" ] && [ -n "$expat_src" ] || { echo "apt-get source did not unpack ${packages[*]}" >&2; exit 1; }
 
 # Runs a build step into LOG, showing the log's end if the step fails.
 logged() {
@@ -116,13 +119,23 @@ logged "$deps/obj/png.log" cmake -S "$png_src" -B "$deps/obj/png" "${common[@]}"
     -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include" -Dld-version-script=OFF
 logged "$deps/obj/png.log" cmake --build "$deps/obj/png" --parallel "$jobs" --target install
 
+# The library alone (the source package keeps it in expat/); Windows' rand_s seeds its hash.
+# Debian builds expat with autotools, which define XML_DTD as 1; its security patches test
+# `XML_DTD == 1`, which the CMake header's bare define breaks.
+sed -i 's|^#cmakedefine XML_DTD$|#cmakedefine XML_DTD 1|' "$expat_src/expat/expat_config.h.cmake"
+grep -q '^#cmakedefine XML_DTD 1$' "$expat_src/expat/expat_config.h.cmake" || { echo "expat_config.h.cmake: XML_DTD define not found" >&2; exit 1; }
+logged "$deps/obj/expat.log" cmake -S "$expat_src/expat" -B "$deps/obj/expat" "${common[@]}" \
+    -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+    -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF
+logged "$deps/obj/expat.log" cmake --build "$deps/obj/expat" --parallel "$jobs" --target install
+
 # Debian's JUCE links a bare "z": a folder holding only the static zlib, first on the link
 # path, makes that resolve to libz.a rather than the sysroot's import library for zlib1.dll.
 mkdir -p "$prefix/zlib-static"
 cp "$sysroot/lib/libz.a" "$prefix/zlib-static/"
 
-for f in lib/libpng16.a lib/libjpeg.a include/png.h include/jpeglib.h include/jpegint.h zlib-static/libz.a; do
+for f in lib/libpng16.a lib/libjpeg.a lib/libexpat.a include/png.h include/jpeglib.h include/jpegint.h include/expat.h zlib-static/libz.a; do
     [ -f "$prefix/$f" ] || { echo "missing $prefix/$f" >&2; exit 1; }
 done
 echo "$want" >"$stamp"
-echo "Windows image libraries in $prefix"
+echo "Windows libraries in $prefix"

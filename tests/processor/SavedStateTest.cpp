@@ -1,83 +1,6 @@
-#include "ProcessorTestSupport.h"
-
-#include <cstring>
-#include <map>
-#include <string>
+#include "SavedStateTestSupport.h"
 
 using namespace processor_test;
-
-namespace
-{
-const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-juce::MemoryBlock save (BrindleVelaDynAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restore (BrindleVelaDynAudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-}
-
-uint32_t lengthField (const juce::MemoryBlock& block)
-{
-    uint32_t length = 0;
-    std::memcpy (&length, static_cast<const char*> (block.getData()) + 4, 4);
-    return juce::ByteOrder::swapIfBigEndian (length);
-}
-
-std::string xmlText (const juce::MemoryBlock& block)
-{
-    return std::string (static_cast<const char*> (block.getData()) + 8, lengthField (block));
-}
-
-// A block in the saved-state framing around any text: magic, length, text, zero byte.
-juce::MemoryBlock frame (const std::string& text, int64_t length = -2, uint32_t magic = 0x21324356)
-{
-    const auto lengthValue =
-        static_cast<uint32_t> (length == -2 ? static_cast<int64_t> (text.size()) : length);
-    juce::MemoryBlock block;
-    const uint32_t magicLe = juce::ByteOrder::swapIfBigEndian (magic);
-    const uint32_t lengthLe = juce::ByteOrder::swapIfBigEndian (lengthValue);
-    block.append (&magicLe, 4);
-    block.append (&lengthLe, 4);
-    block.append (text.data(), text.size());
-    block.append ("", 1);
-    return block;
-}
-
-std::string paramsXml (const std::string& root, const std::string& children)
-{
-    return declaration + " <" + root + ">" + children + "</" + root + ">";
-}
-
-// A set of values away from every default, one per parameter.
-const std::map<std::string, float> valuesA = {
-    {"input", 9.0f}, {"clean", 0.8f},     {"cleanActive", 0.0f}, {"opto", 0.6f},    {"optoActive", 0.0f},
-    {"fet", 0.45f},  {"fetActive", 0.0f}, {"mix", 0.3f},         {"output", -4.5f},
-};
-const std::map<std::string, float> valuesB = {
-    {"input", -3.0f}, {"clean", 0.1f},     {"cleanActive", 1.0f}, {"opto", 0.9f},   {"optoActive", 1.0f},
-    {"fet", 0.7f},    {"fetActive", 1.0f}, {"mix", 0.65f},        {"output", 6.0f},
-};
-
-void setAll (BrindleVelaDynAudioProcessor& processor, const std::map<std::string, float>& values)
-{
-    for (const auto& [id, value] : values)
-        setParameter (processor, id.c_str(), value);
-}
-
-std::vector<float> inIdOrder (const std::map<std::string, float>& values)
-{
-    std::vector<float> ordered;
-    for (const char* id : allParameterIds())
-        ordered.push_back (values.at (id));
-    return ordered;
-}
-} // namespace
 
 TEST (SavedState, IsSingleLineXmlInTheBinaryWrapper)
 {
@@ -162,14 +85,7 @@ TEST (SavedState, UnreadableBlocksChangeNothing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE (c.what);
-        BrindleVelaDynAudioProcessor processor;
-        setAll (processor, valuesB);
-        const std::vector<float> before = allRawValues (processor);
-        const juce::MemoryBlock treeBefore = save (processor);
-
-        restore (processor, c.block);
-        EXPECT_EQ (allRawValues (processor), before);
-        EXPECT_EQ (save (processor), treeBefore);
+        expectRefused (c.block);
     }
 }
 
