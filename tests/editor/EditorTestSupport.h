@@ -20,6 +20,9 @@ struct EditorTestAccess
     {
         return e.editorLookAndFeel;
     }
+
+    // The editor's meter timer, a private base.
+    static const juce::Timer& meterTimer (const BrindleVelaDynAudioProcessorEditor& e) { return e; }
 };
 
 namespace EditorTestSupport

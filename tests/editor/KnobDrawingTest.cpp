@@ -210,3 +210,87 @@ TEST (KnobDrawing, BandRules)
         EXPECT_TRUE (samePixels (painter.draw (slider, pos), painter.draw (reference, pos)));
     }
 }
+
+// Walking once round the stage knob's body just outside its shadow: 25 ticks 12 degrees apart from
+// the start angle (216 degrees, lower left) to the end angle (144 degrees, lower right), of which
+// every fourth, 48 degrees apart, reaches further out.
+TEST (KnobDrawing, TickRingCountsAndAngles)
+{
+    KnobPainter painter;
+    juce::Slider slider;
+    painter.draw (slider, 0.0f);
+    const auto& body = painter.body();
+
+    const auto r = 124.0f * 0.5f / 1.3f;
+    // Which angles, in degrees clockwise from straight up, show a tick at the given radius: the
+    // middle of each run of covered pixels, walking from straight down (in the gap of the ring).
+    const auto ticksAt = [&body] (float radius)
+    {
+        std::vector<double> middles;
+        int runStart = -1;
+        constexpr int stepsPerDegree = 8;
+        for (int step = 0; step <= 360 * stepsPerDegree; ++step)
+        {
+            const auto degrees = 180.0 + (double)step / stepsPerDegree;
+            const auto a = (float)juce::degreesToRadians (degrees);
+            const auto x = (int)std::floor (63.0f + radius * std::sin (a));
+            const auto y = (int)std::floor (62.0f - radius * std::cos (a));
+            const auto covered = body.getPixelAt (x, y).getAlpha() >= 0x30;
+            if (covered && runStart < 0)
+                runStart = step;
+            if (!covered && runStart >= 0)
+            {
+                middles.push_back (std::fmod (180.0 + (runStart + step - 1) * 0.5 / stepsPerDegree, 360.0));
+                runStart = -1;
+            }
+        }
+        return middles;
+    };
+
+    // Between 1.18 R and 1.23 R every tick is crossed; between 1.23 R and 1.28 R only the major ones.
+    const auto all = ticksAt (1.205f * r);
+    ASSERT_EQ (all.size(), 25u);
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_NEAR (all[i], std::fmod (216.0 + 12.0 * (double)i, 360.0), 1.5) << "tick " << i;
+
+    const auto major = ticksAt (1.255f * r);
+    ASSERT_EQ (major.size(), 7u);
+    for (size_t k = 0; k < major.size(); ++k)
+        EXPECT_NEAR (major[k], std::fmod (216.0 + 48.0 * (double)k, 360.0), 1.5) << "major tick " << k;
+}
+
+// Half way, the pointer stands straight up: an opaque white (band 1) rounded bar 3.5 px wide,
+// from 0.4 R3 - 6 to R3 - 6 above the centre (63, 62). What it covers of each pixel is read off
+// against the body under it.
+TEST (KnobDrawing, PointerWidthAndLength)
+{
+    KnobPainter painter;
+    juce::Slider slider;
+    const auto image = painter.draw (withBandAmount (slider, 1.0), 0.5f);
+    const auto& body = painter.body();
+
+    const auto covered = [&] (int x, int y)
+    {
+        const auto under = (float)body.getPixelAt (x, y).getRed();
+        return ((float)image.getPixelAt (x, y).getRed() - under) / (255.0f - under);
+    };
+
+    // Across the middle of the bar, 19 to 20 px above the centre: 0.75, 1, 1, 0.75.
+    float width = 0.0f;
+    for (int x = 55; x < 72; ++x)
+        width += covered (x, 42);
+    EXPECT_NEAR (width, 3.5f, 0.05f);
+    EXPECT_NEAR (covered (62, 42), 1.0f, 0.01f);
+    EXPECT_NEAR (covered (63, 42), 1.0f, 0.01f);
+    EXPECT_NEAR (covered (61, 42), 0.75f, 0.02f);
+    EXPECT_NEAR (covered (64, 42), 0.75f, 0.02f);
+
+    // Along it: 0.6 R3 = 21.89 px, from 53.41 up to 31.52, below the glow ring (19.4 to 23.6).
+    const auto r3 = 0.9f * 0.85f * 124.0f * 0.5f / 1.3f;
+    float length = 0.0f;
+    for (int y = 25; y < 62; ++y)
+        length += covered (63, y);
+    EXPECT_NEAR (length, 0.6f * r3, 0.1f);
+    EXPECT_NEAR (covered (63, 30), 0.0f, 0.01f) << "above its top";
+    EXPECT_NEAR (covered (63, 54), 0.0f, 0.01f) << "below its foot";
+}
