@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "processor/SavedStateGate.h"
+#include "processor/StoredNumberText.h"
 
 #include <cmath>
 
@@ -24,6 +25,10 @@ void keepCurrentValueWhereStoredIsNotFinite (juce::ValueTree& state,
         const auto* raw = parameters.getRawParameterValue (child.getProperty (idProperty).toString());
         if (raw == nullptr || !child.hasProperty (valueProperty))
             continue;
+        // Before JUCE's number reader sees the text at all.
+        const juce::String stored = child.getProperty (valueProperty).toString();
+        if (const juce::String readable = withReadableExponent (stored); readable != stored)
+            child.setProperty (valueProperty, readable, nullptr);
         if (!std::isfinite (static_cast<double> (child.getProperty (valueProperty))))
             child.setProperty (valueProperty, raw->load(), nullptr);
     }

@@ -259,8 +259,8 @@ TEST (SavedStateValues, NonFiniteValueLeavesTheParameterAsItWas)
         expectAccepted (block, {});
     }
 
-    for (const char* stored :
-         {"nan", "NaN", "-nan", " nan", "inf", "-inf", "+inf", "Infinity", "1e999", "-1e999"})
+    for (const char* stored : {"nan", "NaN", "-nan", " nan", "inf", "-inf", "+inf", "Infinity", "1e999",
+                               "-1e999", "1e99999999999", "-2.5E+000000099999999999", "0.01e4294967306"})
     {
         for (const char* id : allParameterIds())
         {
@@ -285,10 +285,21 @@ TEST (SavedStateValues, FiniteValuesClampAndWordsReadAsZero)
         float expected;
     };
     const Case cases[] = {
-        {"mix", "5", 1.0f},          {"mix", "-1", 0.0f},        {"output", "1e39", 18.0f},
-        {"output", "-1e39", -18.0f}, {"input", "100", 24.0f},    {"input", "-1e300", -12.0f},
-        {"cleanActive", "7", 1.0f},  {"optoActive", "-3", 0.0f}, {"mix", "abc", 0.0f},
-        {"output", "abc", 0.0f},     {"fet", "0.5 dB", 0.5f},
+        {"mix", "5", 1.0f},
+        {"mix", "-1", 0.0f},
+        {"output", "1e39", 18.0f},
+        {"output", "-1e39", -18.0f},
+        {"input", "100", 24.0f},
+        {"input", "-1e300", -12.0f},
+        {"cleanActive", "7", 1.0f},
+        {"optoActive", "-3", 0.0f},
+        {"mix", "abc", 0.0f},
+        {"output", "abc", 0.0f},
+        {"fet", "0.5 dB", 0.5f},
+        // exponents too long for JUCE's reader: zero, as the number is
+        {"output", "3e-99999999999", 0.0f},
+        {"mix", "0e99999999999", 0.0f},
+        {"input", "-0.0E+4294967296", 0.0f},
     };
     for (const Case& c : cases)
     {
