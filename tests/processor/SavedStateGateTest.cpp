@@ -14,11 +14,11 @@ juce::MemoryBlock rawBlock (std::string_view bytes)
     return juce::MemoryBlock (bytes.data(), bytes.size());
 }
 
-std::string repeated (std::string_view piece, std::size_t times)
+std::string repeated (std::string_view unit, std::size_t times)
 {
     std::string text;
     for (std::size_t i = 0; i < times; ++i)
-        text += piece;
+        text += unit;
     return text;
 }
 
@@ -117,11 +117,12 @@ TEST (SavedStateGate, RefusesTheBlockAsAWhole)
 
     const Block cases[] = {
         // A broken UTF-8 sequence at the end of the text: JUCE's decoder read past the block.
-        {"reproducer 3", rawBlock ("\x56\x43\x32\x21\x0c\x00\x00\x00<a><b></a\xda\x4d\x3e"s)},
+        {"an unclosed tag cut inside a broken UTF-8 sequence",
+         rawBlock ("\x56\x43\x32\x21\x0c\x00\x00\x00<a><b></a\xda\x4d\x3e"s)},
         // 30 000 levels (210 KB): JUCE's parser recursed until the stack ran out.
-        {"reproducer 4",
+        {"nesting 30000 deep",
          frame (paramsXml ("PARAMETERS", repeated ("<a>", 30000) + repeated ("</a>", 30000)))},
-        {"reproducer 6: value given twice", frame (oneParam ("id=\"input\" value=\"0\" value=\"5\""))},
+        {"value given twice", frame (oneParam ("id=\"input\" value=\"0\" value=\"5\""))},
 
         {"nesting just past the bound", frame (nested (SavedStateGate::maxDepth + 1))},
         {"2000 levels within the size bound", frame (nested (2000))},
@@ -248,12 +249,12 @@ TEST (SavedStateGate, AcceptsWhatTheWrapperRulesAllow)
     }
 }
 
-// Reproducer 5 and its kin: a stored value that is not a finite number leaves that parameter
+// "nan" for two parameters, and its kin: a stored value that is not a finite number leaves that parameter
 // as it was, for this restore and after the next save and restore.
 TEST (SavedStateValues, NonFiniteValueLeavesTheParameterAsItWas)
 {
     {
-        SCOPED_TRACE ("reproducer 5");
+        SCOPED_TRACE ("nan for output and fetActive");
         const juce::MemoryBlock block = frame (paramsXml (
             "PARAMETERS", "<PARAM id=\"output\" value=\"nan\"/><PARAM id=\"fetActive\" value=\"nan\"/>"));
         expectAccepted (block, {});
