@@ -1,26 +1,11 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostParameters.h"
 
-#include <array>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 // The plug-in's component state (the bytes its IComponent::getState writes and setState reads)
 // inside the state JUCE's VST3 hosting keeps in a project.
-
-// Nine parameters and the wrapper's Bypass, in the host's order.
-inline constexpr int numHostParameters = 10;
-inline constexpr int bypassIndex = 9;
-using ParameterValues = std::array<float, numHostParameters>;
-
-// The parameter IDs by host index; Bypass has none of ours.
-inline constexpr const char* parameterIds[numHostParameters - 1] = {
-    "input", "clean", "cleanActive", "opto", "optoActive", "fet", "fetActive", "mix", "output"};
-
-// The on/off parameters (the three stage switches and Bypass), whose values are 0 or 1.
-inline bool isSwitchParameter (int index)
-{
-    return index == 2 || index == 4 || index == 6 || index == bypassIndex;
-}
 
 // The component's blob inside a state saved by JUCE's host (empty when it has none).
 juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState);

@@ -1,33 +1,13 @@
 #include "Render.h"
 
-namespace
-{
-// Vela-Dyn's parameter IDs, which a VST3 host does not see, next to the names it does see.
-struct Alias
-{
-    const char* id;
-    const char* name;
-};
-constexpr Alias parameterAliases[] = {
-    {"input", "Input"},
-    {"clean", "Vari-Mu"},
-    {"cleanActive", "Vari-Mu Active"},
-    {"opto", "Opto"},
-    {"optoActive", "Opto Active"},
-    {"fet", "FET"},
-    {"fetActive", "FET Active"},
-    {"mix", "Mix"},
-    {"output", "Output"},
-    {"bypass", "Bypass"},
-};
-} // namespace
+#include "HostParameters.h"
 
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
     juce::String wanted = name;
-    for (const Alias& alias : parameterAliases)
-        if (name.equalsIgnoreCase (alias.id))
-            wanted = alias.name;
+    for (const HostParameter& parameter : hostParameters)
+        if (name.equalsIgnoreCase (parameter.id))
+            wanted = parameter.name;
 
     for (auto* parameter : plugin.getParameters())
         if (parameter->getName (128).equalsIgnoreCase (wanted))

@@ -134,7 +134,7 @@ std::string parameterDocument (juce::Random& random, StateExpectation& expectati
                 xml += harmlessExtra (random);
             continue;
         }
-        const std::string id = parameterIds[i];
+        const std::string id = hostParameters[i].id;
         if (random.nextInt (12) == 0)
         {
             xml += paramElement (random, id, nullptr); // no value: the parameter's default
@@ -249,7 +249,7 @@ FuzzCase nonNumberCase (juce::Random& random)
         const double read = juce::String (value).getDoubleValue();
         if (std::isfinite (read))
             expectation.sets (i, normalisedOf (i, read));
-        xml += "<PARAM id=\"" + std::string (parameterIds[i]) + "\" value=\"" + value + "\"/>";
+        xml += "<PARAM id=\"" + std::string (hostParameters[i].id) + "\" value=\"" + value + "\"/>";
     }
     return {"non-numbers", blockOf (xml + "</PARAMETERS>"), expectation};
 }

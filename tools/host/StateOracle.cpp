@@ -12,14 +12,6 @@ bool sameBits (float a, float b)
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
-bool allKept (const ParameterValues& before, const ParameterValues& after)
-{
-    for (int i = 0; i < numHostParameters; ++i)
-        if (!sameBits (before[static_cast<size_t> (i)], after[static_cast<size_t> (i)]))
-            return false;
-    return true;
-}
-
 juce::String acceptedProblem (const StateExpectation& expectation, const ParameterValues& before,
                               const ParameterValues& after)
 {
@@ -49,7 +41,7 @@ bool bytesName (const juce::MemoryBlock& blob, int index)
     const std::string haystack (bytes, blob.getSize());
     if (index == bypassIndex)
         return haystack.find ("Bypass") != std::string::npos;
-    const std::string id = parameterIds[index];
+    const std::string id = hostParameters[index].id;
     return haystack.find ('"' + id + '"') != std::string::npos ||
            haystack.find ('\'' + id + '\'') != std::string::npos;
 }
@@ -94,7 +86,7 @@ juce::String judgeRestore (const juce::MemoryBlock& blob, const StateExpectation
             return "parameter " + juce::String (i) + " reads " + juce::String (value);
     }
 
-    const bool kept = allKept (before, after);
+    const bool kept = bitIdentical (before, after);
     switch (expectation.outcome)
     {
         case StateOutcome::refused:

@@ -2,15 +2,8 @@
 
 #include "TestSignal.h"
 
-#include <cstring>
-
 namespace
 {
-bool sameBits (const ParameterValues& a, const ParameterValues& b)
-{
-    return std::memcmp (a.data(), b.data(), sizeof (float) * a.size()) == 0;
-}
-
 // Loud noise, so that every stage works and a non-finite gain would show.
 juce::AudioBuffer<float> noiseBlock (int length)
 {
@@ -45,7 +38,7 @@ juce::String tryState (juce::AudioPluginInstance& plugin, const SoundState& befo
 {
     loadComponentState (plugin, before.blob);
     const ParameterValues start = readParameterValues (plugin);
-    if (!sameBits (start, before.values))
+    if (!bitIdentical (start, before.values))
         return "the sound state loaded before it gave " + describeValues (start) + ", not " +
                describeValues (before.values);
 
@@ -66,7 +59,7 @@ juce::String tryState (juce::AudioPluginInstance& plugin, const SoundState& befo
     const juce::MemoryBlock saved = saveComponentState (plugin);
     loadComponentState (plugin, saved);
     const ParameterValues reloaded = readParameterValues (plugin);
-    if (!sameBits (reloaded, after))
+    if (!bitIdentical (reloaded, after))
         return "its own save then reloads as " + describeValues (reloaded) + ", not " +
                describeValues (after);
     return {};
