@@ -21,8 +21,9 @@ if(VELA_STRIP_SHIPPED AND NOT CMAKE_OBJCOPY)
 endif()
 set(VELA_STRIP_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/VelaStripShipped.cmake")
 
-# The source this build comes from, for the Windows read-me: the git commit at configure time.
-function(_vela_source_commit text_var short_var)
+# The source this build comes from, for the Windows read-me: the git commit at configure time
+# (windows-build.sh configures on every run), and a note on it for the line below.
+function(_vela_source_commit text_var note_var)
     set(commit "")
     find_package(Git QUIET)
     if(GIT_FOUND)
@@ -33,20 +34,17 @@ function(_vela_source_commit text_var short_var)
         endif()
     endif()
     if(commit STREQUAL "")
-        set(${text_var} "Built from a source tree whose git commit was not recorded: git, or the
-repository, was not there when this build was configured." PARENT_SCOPE)
-        set(${short_var} "git commit not recorded" PARENT_SCOPE)
+        set(${text_var} "a source tree whose git commit was not recorded" PARENT_SCOPE)
+        set(${note_var} "(git, or the repository, was not there when this build was configured)" PARENT_SCOPE)
         return()
     endif()
     execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" status --porcelain --untracked-files=no
         OUTPUT_VARIABLE changes OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    set(${text_var} "git commit ${commit}" PARENT_SCOPE)
     if(changes STREQUAL "")
-        set(${text_var} "Built from git commit ${commit}." PARENT_SCOPE)
-        set(${short_var} "git commit ${commit}" PARENT_SCOPE)
+        set(${note_var} "(as committed, without local changes)" PARENT_SCOPE)
     else()
-        set(${text_var} "Built from git commit ${commit}, with local changes that are not
-in that commit." PARENT_SCOPE)
-        set(${short_var} "git commit ${commit} with local changes" PARENT_SCOPE)
+        set(${note_var} "(with local changes that are not in that commit)" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -103,7 +101,10 @@ function(vela_package_vst3 target)
         set(readme "${CMAKE_CURRENT_BINARY_DIR}/${target}_package/README.txt")
         set(VELA_VERSION "${version}")
         set(VELA_COMPANY "${company}")
-        _vela_source_commit(VELA_SOURCE_COMMIT_TEXT VELA_SOURCE_COMMIT_SHORT)
+        _vela_source_commit(VELA_SOURCE_COMMIT_TEXT VELA_SOURCE_COMMIT_NOTE)
+        set(VELA_README_TITLE "${product} ${version} for Windows (64-bit VST3)")
+        string(LENGTH "${VELA_README_TITLE}" title_length)
+        string(REPEAT "=" ${title_length} VELA_README_RULE)
         # Windows line ends, for any text editor there.
         configure_file("${PROJECT_SOURCE_DIR}/plugin/resources/windows-readme.txt.in" "${readme}"
             @ONLY NEWLINE_STYLE CRLF)
@@ -115,8 +116,8 @@ function(vela_package_vst3 target)
             COMMAND "${CMAKE_COMMAND}" "-DVELA_BUNDLE=${bundle}" "-DVELA_LIBRARY=${library}"
                 "-DVELA_SHIPPED_BUNDLE=${package_dir}/${bundle_name}" "-DVELA_DEBUG_FILE=${debug_file}"
                 "-DVELA_OBJCOPY=${CMAKE_OBJCOPY}" -P "${VELA_STRIP_SCRIPT}"
-            COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip -- "${bundle_name}" LICENSE README.txt
-            WORKING_DIRECTORY "${package_dir}/.."
+            COMMAND "${CMAKE_COMMAND}" -E chdir "${package_dir}"
+                "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip -- "${bundle_name}" LICENSE README.txt
             DEPENDS ${target}_VST3 "${library}" "${PROJECT_SOURCE_DIR}/LICENSE" "${readme}" "${VELA_STRIP_SCRIPT}"
             COMMENT "Packing ${bundle_name}, LICENSE and README.txt into ${zip}"
             VERBATIM)
