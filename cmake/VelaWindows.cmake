@@ -13,8 +13,8 @@ endif()
 
 # A DAW machine has no mingw runtime: libgcc, libstdc++ and winpthread go into each binary.
 add_link_options(-static)
-# Symbols only help a debugger; a release plug-in ships without them.
-add_link_options($<$<CONFIG:Release>:-s>)
+# The plug-in DLL keeps its symbols in the build tree; the zip gets a stripped copy
+# (cmake/VelaPackaging.cmake). Our Windows programs are stripped when linked.
 
 # Debian's JUCE has no bundled codecs to build them from, and the plug-in reads no audio files.
 add_compile_definitions(JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0)
@@ -88,6 +88,7 @@ endfunction()
 # executable carries as resource 1.
 function(vela_configure_windows_app target)
     _vela_windows_link_image_libraries(${target} PRIVATE)
+    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-s>)
 
     set(manifest "${VELA_WINDOWS_RESOURCES_DIR}/VelaDyn.manifest")
     set(rc_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources/app.rc")

@@ -10,6 +10,8 @@ set(CMAKE_CXX_COMPILER ${VELA_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${VELA_MINGW_TRIPLE}-windres)
 set(CMAKE_AR ${VELA_MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${VELA_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
+# Strips the DLL that goes into the zip (cmake/VelaPackaging.cmake).
+set(CMAKE_OBJCOPY ${VELA_MINGW_TRIPLE}-objcopy CACHE FILEPATH "")
 
 # Windows libraries we build ourselves (png, jpeg) go under VELA_WINDOWS_DEPS; zlib comes
 # with Debian's cross sysroot.

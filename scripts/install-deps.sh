@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs, when any is missing. Needs root (or sudo).
+# Installs the Debian packages a build needs, when any is missing, showing apt's progress and
+# waiting while another apt holds its lock. Needs root (or sudo).
 # Usage: scripts/install-deps.sh [linux|windows]...   (default: linux)
 set -euo pipefail
 
@@ -32,9 +33,7 @@ for p in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "Installing with apt-get: ${missing[*]}"
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/apt-get-waiting.sh" update
+"$here/apt-get-waiting.sh" install -y --no-install-recommends "${missing[@]}"

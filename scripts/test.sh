@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh Debian 12 machine: installs what is missing, then
-#   1. the release build and all its tests (engine, processor, editor, the real bundle in our host,
-#      installing it into a throwaway home folder and finding it there by scanning),
+#   1. the release build and all its tests (engine, processor, editor, the library's exports, the
+#      real bundle in our host and its command line, installing it stripped into a throwaway
+#      home folder and finding it there by scanning),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. the threading tests built with ThreadSanitizer,
-#   4. the Windows cross-build, its PE checks, the zip for users and our Windows host under Wine
-#      on the bundle unpacked from it.
+#   4. the Windows cross-build, the zip for users (its tree, licence, read-me, stripped DLL), the
+#      PE checks of its DLL and our Windows host under Wine on the bundle unpacked from it.
 # VELA_SKIP_WINDOWS=1 leaves out step 4 (for a quick local run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

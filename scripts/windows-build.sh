@@ -12,6 +12,12 @@ build=${1:-build-win}
 deps=${VELA_WINDOWS_DEPS_DIR:-$root/build-win-deps}
 
 scripts/windows-deps.sh "$deps"
+# The Debian source versions built in (expat's, and whether it is the newest listed, matter
+# for security fixes).
+if [ -f "$deps/prefix/versions.txt" ]; then
+    echo "Windows libraries built in, from Debian's sources:"
+    sed 's/^/  /' "$deps/prefix/versions.txt"
+fi
 
 cmake -S . -B "$build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \

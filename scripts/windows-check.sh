@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks a Windows cross-build (scripts/windows-build.sh): the bundle layout, the zip for users
-# (unpacked, it must be that bundle), the plug-in DLL from its PE file (tests/windows/check-pe.sh,
-# after its self-test), then our Windows host under Wine on the bundle unpacked from the zip into
-# Wine's common VST3 folder, as a user installs it: found by scanning, load, identity,
-# parameters, compression, saved state, and an editor snapshot.
+# (its tree: the bundle, with its DLL stripped and linked to the build's debug file, LICENSE and
+# README.txt), the zip's DLL from its PE file (tests/windows/check-pe.sh, after its self-test),
+# then our Windows host under Wine on the bundle from the zip moved into Wine's common VST3
+# folder, as a user installs it: found by scanning, load, identity, parameters, compression,
+# saved state, and an editor snapshot.
 # Usage: scripts/windows-check.sh [BUILD_DIR]   (default: build-win)   Non-zero exit on failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,14 +32,49 @@ unpacked=$build/package-unpacked
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
-top=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1)
-[ "$top" = ./Vela-Dyn.vst3 ] || { echo "FAIL - the zip's top level is [$top], not the one folder Vela-Dyn.vst3"; exit 1; }
-diff -r "$bundle" "$unpacked/Vela-Dyn.vst3" || { echo "FAIL - the zip's Vela-Dyn.vst3 differs from the built bundle"; exit 1; }
-echo "ok   - $zip ($(stat -c %s "$zip") bytes) unpacks to the built Vela-Dyn.vst3 bundle"
+top=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1 | sort | tr '\n' ' ')
+[ "$top" = "./LICENSE ./README.txt ./Vela-Dyn.vst3 " ] ||
+    { echo "FAIL - the zip's top level is [$top], not the folder Vela-Dyn.vst3, LICENSE and README.txt"; exit 1; }
+shipped=$unpacked/Vela-Dyn.vst3
+shipped_dll=$shipped/Contents/x86_64-win/Vela-Dyn.vst3
+[ "$(cd "$bundle" && find . | sort)" = "$(cd "$shipped" && find . | sort)" ] ||
+    { echo "FAIL - the zip's Vela-Dyn.vst3 holds other files than the built bundle"; exit 1; }
+# The DLL is compared below, stripped; the bundle folder itself is not an excluded entry.
+diff -r -x Vela-Dyn.vst3 "$bundle" "$shipped" || { echo "FAIL - the zip's Vela-Dyn.vst3 differs from the built bundle"; exit 1; }
+echo "ok   - $zip ($(stat -c %s "$zip") bytes): Vela-Dyn.vst3 (the built bundle's files), LICENSE, README.txt"
+cmp -s "$root/LICENSE" "$unpacked/LICENSE" || { echo "FAIL - the zip's LICENSE is not the repository's"; exit 1; }
+echo "ok   - LICENSE is the repository's"
 
-step "PE checks"
+readme=$unpacked/README.txt
+readme_fail() { echo "FAIL - README.txt: $*"; sed 's/^/       /' "$readme" | tr -d '\r'; exit 1; }
+! LC_ALL=C grep -q '[^[:print:][:space:]]' "$readme" || readme_fail "holds characters that are not plain ASCII"
+[ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || readme_fail "not every line ends in CR LF"
+text=$(tr -d '\r' <"$readme")
+for wanted in "Vela-Dyn $version for Windows" "Version:     $version" 'C:\Program Files\Common Files\VST3\Vela-Dyn.vst3' \
+    "GNU General Public License version 3" "The source code of this version (version $version,"; do
+    grep -qF -- "$wanted" <<<"$text" || readme_fail "does not say [$wanted]"
+done
+for section in Install Update Remove "Licence and source code"; do
+    grep -qx -- "$section" <<<"$text" || readme_fail "has no section $section"
+done
+! grep -qiE 'https?:|www\.|ftp:' <<<"$text" || readme_fail "names a web address"
+commit=$(sed -n 's/^Built from: *git commit \([0-9a-f]\{40\}\)$/\1/p' <<<"$text")
+if [ -n "$commit" ]; then
+    if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$root" cat-file -e "$commit^{commit}" 2>/dev/null || readme_fail "names commit $commit, which this repository does not have"
+    fi
+    echo "ok   - README.txt: plain text, names version $version and git commit $commit, install, update, remove, licence and source"
+else
+    grep -q 'whose git commit was not recorded' <<<"$text" || readme_fail "names neither a git commit nor that none was recorded"
+    echo "ok   - README.txt: plain text, names version $version (no git commit recorded), install, update, remove, licence and source"
+fi
+
+step "The zip's DLL: stripped, with its debug link"
+tests/install/check-stripped.sh "$shipped_dll" "$build/debug/Vela-Dyn.vst3.debug" "$dll" x86_64-w64-mingw32-
+
+step "PE checks of the zip's DLL"
 tests/windows/check-pe-selftest.sh "$build/pe-selftest"
-tests/windows/check-pe.sh "$dll" "$build/pe-check"
+tests/windows/check-pe.sh "$shipped_dll" "$build/pe-check"
 
 [ -x "$wine" ] || { echo "FAIL - no Wine loader at $wine (package wine64)"; exit 1; }
 if [ ! -f "$host" ]; then
@@ -49,7 +85,7 @@ fi
 # Wine paths: drive Z: is the Linux root.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-export VELA_WINE=$wine VELA_WINESERVER=$wineserver VELA_HOST=$host VELA_UNPACKED=$unpacked/Vela-Dyn.vst3
+export VELA_WINE=$wine VELA_WINESERVER=$wineserver VELA_HOST=$host VELA_UNPACKED=$shipped
 # Where the README tells users to unpack the zip; the host's scan looks there.
 export VELA_PLUGIN='C:\Program Files\Common Files\VST3\Vela-Dyn.vst3'
 # The editor snapshot, where the host has that mode (its usage text is in the program).

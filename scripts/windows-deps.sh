@@ -61,29 +61,51 @@ if ! has_deb_src; then
     [ -z "$stanzas" ] || printf '%s\n' "$stanzas" | "${sudo_cmd[@]}" tee "${source_parts}vela-deb-src.sources" >/dev/null
     [ -z "$lines" ] || printf '%s\n' "$lines" | "${sudo_cmd[@]}" tee "${source_parts}vela-deb-src.list" >/dev/null
     has_deb_src || { echo "apt does not read the deb-src entries written to ${source_parts}" >&2; exit 1; }
-    "${sudo_cmd[@]}" apt-get update -qq
+    "$root/scripts/apt-get-waiting.sh" update -qq
 fi
 
 rm -rf "$deps/src" "$deps/obj" "$prefix"
 mkdir -p "$deps/src" "$deps/obj" "$prefix"
 src_dir() { find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1; }
 # The newest source of each package that can be fetched: a mirror may list a source whose
-# files it doesn't carry (seen with a security archive), then the next older one is taken.
+# files it doesn't carry (seen with a security archive); the next older one is then taken,
+# and said so in one line, since that older source lacks the newer one's fixes. apt's own
+# lines go to a log. Each source taken is recorded in $versions, which windows-build.sh shows.
+versions=$deps/src/versions.txt
 fetch_sources() {
-    local package version
+    local package version newest log reason
     for package in "${packages[@]}"; do
+        [ -z "$(src_dir "$package")" ] || continue
+        newest=
+        reason=
         for version in $(apt-cache madison "$package" | awk -F' *[|] *' '$3 ~ /Sources$/ { print $2 }' | sort -Vr); do
-            [ -z "$(src_dir "$package")" ] || break
-            echo "Fetching the source of $package $version"
-            (cd "$deps/src" && apt-get source -qq "$package=$version" 2>&1) |
-                grep -v 'unsandboxed\|^dpkg-source: info' || true
+            newest=${newest:-$version}
+            log=$deps/src/fetch-$package-${version//[:~]/_}.log
+            if (cd "$deps/src" && apt-get source -qq "$package=$version") >"$log" 2>&1 && [ -n "$(src_dir "$package")" ]; then
+                if [ "$version" = "$newest" ]; then
+                    echo "Source of $package: $version, the newest listed"
+                    echo "$package $version" >>"$versions"
+                else
+                    echo "Source of $package: took $version instead of the newest listed, $newest, because $reason; the Windows build lacks the changes of $newest"
+                    echo "$package $version (not the newest listed, $newest: $reason)" >>"$versions"
+                fi
+                break
+            fi
+            if grep -q '404' "$log"; then
+                reason="the archive lists $version but does not serve its files (404 Not Found)"
+            else
+                reason="apt-get source $package=$version failed: $(grep '^E: ' "$log" | tail -n 1 | cut -c4-)"
+            fi
         done
+        if [ -n "$newest" ] && [ -z "$(src_dir "$package")" ]; then
+            echo "Source of $package: none of the listed versions could be fetched (last: $reason; logs: $deps/src/fetch-$package-*.log)" >&2
+        fi
     done
 }
 fetch_sources
 # A deb-src line whose index was never downloaded finds nothing: update once and retry.
-if [ -z "$(src_dir libpng1.6)" ]; then
-    "${sudo_cmd[@]}" apt-get update -qq
+if [ -z "$(src_dir libpng1.6)" ] || [ -z "$(src_dir libjpeg-turbo)" ] || [ -z "$(src_dir expat)" ]; then
+    "$root/scripts/apt-get-waiting.sh" update -qq
     fetch_sources
 fi
 jpeg_src=$(src_dir libjpeg-turbo)
@@ -137,5 +159,6 @@ cp "$sysroot/lib/libz.a" "$prefix/zlib-static/"
 for f in lib/libpng16.a lib/libjpeg.a lib/libexpat.a include/png.h include/jpeglib.h include/jpegint.h include/expat.h zlib-static/libz.a; do
     [ -f "$prefix/$f" ] || { echo "missing $prefix/$f" >&2; exit 1; }
 done
+cp "$versions" "$prefix/versions.txt"
 echo "$want" >"$stamp"
 echo "Windows libraries in $prefix"

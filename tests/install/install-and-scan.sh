@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the plug-in as a user does, into ~/.vst3 of a throwaway home folder, and checks:
-# the installed bundle is the built one, file for file; our host finds it by scanning the
+# the installed bundle is the built one, file for file, but for its library, which is stripped
+# and linked to the build's debug file (check-stripped.sh) and still exports only the three
+# entry points (../linux/check-elf.sh); our host finds it by scanning the
 # default VST3 folders, loads it from there and processes audio; installing again replaces
 # the old bundle whole (stale files, a link in its place); the system-wide install goes to
 # <prefix>/lib/vst3 and honours DESTDIR.
-# Usage: install-and-scan.sh CMAKE BUILD_DIR HOST BUILT_BUNDLE WORK_DIR
+# Usage: install-and-scan.sh CMAKE BUILD_DIR HOST BUILT_BUNDLE DEBUG_FILE WORK_DIR
+#   DEBUG_FILE: the build's debug file of the library, or "unstripped" for a build whose install
+#   keeps the symbols (a sanitizer build): its installed library is then the built one.
 set -euo pipefail
-cmake=$1 build=$2 host=$3 built=$4 work=$5
+here=$(cd "$(dirname "$0")" && pwd)
+cmake=$1 build=$2 host=$3 built=$4 debug_file=$5 work=$6
+library_in_bundle=Contents/x86_64-linux/Vela-Dyn.so
 fail() { echo "FAIL - $*"; exit 1; }
 ok() { echo "ok   - $*"; }
 
@@ -21,11 +27,20 @@ run_install() {
 }
 install_for_user() { run_install --component vst3-user --prefix "$HOME"; }
 
-# The bundle at $1 is a real folder with exactly the built bundle's files and contents.
+# The bundle at $1 is a real folder with exactly the built bundle's files and contents, but
+# for the library, which is the built one stripped (or the built one, in an unstripped build).
 expect_built_bundle() {
     [ -d "$1" ] && [ ! -L "$1" ] || fail "$1 is not a folder"
-    diff -r --no-dereference "$built" "$1" >"$work/diff.log" 2>&1 || { cat "$work/diff.log"; fail "$1 differs from the built bundle ($2)"; }
-    ok "$1 holds the built bundle, file for file ($2)"
+    if [ "$debug_file" = unstripped ]; then
+        diff -r --no-dereference "$built" "$1" >"$work/diff.log" 2>&1 || { cat "$work/diff.log"; fail "$1 differs from the built bundle ($2)"; }
+        ok "$1 holds the built bundle, file for file, symbols kept ($2)"
+        return
+    fi
+    diff -r --no-dereference -x Vela-Dyn.so "$built" "$1" >"$work/diff.log" 2>&1 &&
+        [ -f "$1/$library_in_bundle" ] || { cat "$work/diff.log"; fail "$1 differs from the built bundle ($2)"; }
+    bash "$here/check-stripped.sh" "$1/$library_in_bundle" "$debug_file" "$built/$library_in_bundle" >"$work/stripped.log" 2>&1 ||
+        { cat "$work/stripped.log"; fail "the installed library is not the built one stripped ($2)"; }
+    ok "$1 holds the built bundle, file for file, its library stripped and linked to $(basename "$debug_file") ($2)"
 }
 
 echo "Install into ~/.vst3"
@@ -35,6 +50,9 @@ library=$installed/Contents/x86_64-linux/Vela-Dyn.so
     fail "no ELF library at $library"
 ok "Contents/x86_64-linux/Vela-Dyn.so is there: $(cd "$installed" && find . -type f | sort | tr '\n' ' ')"
 expect_built_bundle "$installed" "first install"
+[ "$debug_file" = unstripped ] || sed "s/^/    /" "$work/stripped.log"
+bash "$here/../linux/check-elf.sh" "$library" >"$work/elf.log" 2>&1 || { cat "$work/elf.log"; fail "the installed library's ELF check"; }
+ok "the installed library still exports only the three entry points and imports the C++ runtime"
 
 echo "Found by scanning"
 "$host" --scan >"$work/scan.log" 2>&1 || { cat "$work/scan.log"; fail "vela_host --scan exited non-zero"; }

@@ -14,10 +14,10 @@
 
 namespace
 {
-void printUsage()
+// To stdout when asked for (--help), to stderr with a usage error.
+void printUsage (std::ostream& out)
 {
-    std::cout
-        << "usage: vela_host <Vela-Dyn.vst3> [--set name=value]... [--wav out.wav]\n"
+    out << "usage: vela_host <Vela-Dyn.vst3> [--set name=value]... [--wav out.wav]\n"
            "       vela_host <Vela-Dyn.vst3> --check\n"
            "       vela_host <Vela-Dyn.vst3> [--snapshot out.png] [--show-editor SECONDS]\n"
            "       vela_host --scan [--set name=value]... [--wav out.wav] [--check]\n"
@@ -53,10 +53,16 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
-    if (args.isEmpty() || args.contains ("--help") || args.contains ("-h"))
+    if (args.contains ("--help") || args.contains ("-h"))
     {
-        printUsage();
-        return args.isEmpty() ? 2 : 0;
+        printUsage (std::cout);
+        return 0;
+    }
+    if (args.isEmpty())
+    {
+        std::cerr << "vela_host: no bundle given (or --scan)\n\n";
+        printUsage (std::cerr);
+        return 2;
     }
 
     if (wantsEditorView (args))
@@ -87,7 +93,7 @@ int main (int argc, char* argv[])
         else
         {
             std::cerr << "vela_host: unexpected argument \"" << arg << "\"\n\n";
-            printUsage();
+            printUsage (std::cerr);
             return 2;
         }
     }

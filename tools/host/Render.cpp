@@ -2,6 +2,37 @@
 
 #include "HostParameters.h"
 
+#include <iostream>
+
+namespace
+{
+// A parameter's text without the trailing zeros of its fixed decimals: "24", "0.35".
+juce::String shortText (juce::AudioProcessorParameter& parameter, float normalised)
+{
+    const juce::String text = parameter.getText (normalised, 64).trim();
+    if (!text.containsChar ('.'))
+        return text;
+    return text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+}
+
+// A number beyond the end of a continuous parameter's range becomes that end: say so, since
+// the user's value is not what runs.
+void reportClamping (juce::AudioProcessorParameter& parameter, const ParameterSetting& setting,
+                     float normalised)
+{
+    if (parameter.isDiscrete() || parameter.isBoolean() || (normalised > 0.0f && normalised < 1.0f))
+        return;
+    const double wanted = setting.value.trim().getDoubleValue();
+    const double end = parameter.getText (normalised, 64).getDoubleValue();
+    const bool beyond = normalised >= 1.0f ? wanted > end : wanted < end;
+    if (beyond)
+        std::cerr << "vela_host: --set " << setting.name << "=" << setting.value.trim() << " is outside "
+                  << parameter.getName (128) << "'s range (" << shortText (parameter, 0.0f) << " to "
+                  << shortText (parameter, 1.0f) << "): clamped to " << shortText (parameter, normalised)
+                  << '\n';
+}
+} // namespace
+
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
     juce::String wanted = name;
@@ -34,6 +65,7 @@ bool applySettings (juce::AudioPluginInstance& plugin, const std::vector<Paramet
             return false;
         }
         const float normalised = parameter->getValueForText (text);
+        reportClamping (*parameter, setting, normalised);
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (normalised);
         parameter->endChangeGesture();
