@@ -1,6 +1,10 @@
 #pragma once
 
+// The SDK's headers are not written for our warning flags.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 #include <pluginterfaces/gui/iplugview.h>
+#pragma GCC diagnostic pop
 
 #include <cmath>
 #include <cstdint>

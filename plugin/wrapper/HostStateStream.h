@@ -16,9 +16,13 @@
 // without trusting it.
 namespace VelaWrapper
 {
-// The largest state this plug-in takes: the saved-state gate's bound on the text, with room for
-// the binary header in front of it and the wrapper's trailer behind it.
-inline constexpr std::size_t kMaxStateStreamBytes = SavedStateGate::maxTextBytes + 4 * 1024;
+// The largest state this plug-in takes, 1 MiB: the saved-state gate's bound on the text
+// (SavedStateGate::maxTextBytes), with room for the binary header in front of it and for the
+// wrapper's trailer behind it. The trailer's reader is bounded on its own and ignores any tree
+// but the small one the wrapper writes, so a state with a large foreign trailer still restores
+// its parameters; past this size a state is refused unread.
+inline constexpr std::size_t kMaxStateStreamBytes = std::size_t{1} << 20;
+static_assert (kMaxStateStreamBytes > SavedStateGate::maxTextBytes + 1024);
 
 // Reads the stream from where it stands to its end into `bytes`. False, with `bytes` empty, when
 // a read reports a byte count below zero or above what it was asked for, or an error (unless

@@ -39,7 +39,8 @@ bool isReadableParameterText (const Steinberg::Vst::TChar* text)
         if (++length > longest)
             return false;
 
-    const juce::String given (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
+    const juce::String given (
+        juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
     const juce::String readable = withReadableExponent (given);
     if (readable != given)
         return false;
