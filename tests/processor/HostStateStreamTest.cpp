@@ -39,7 +39,8 @@ struct HostStream : Steinberg::IBStream
         largestAsked = std::max (largestAsked, asked);
         const auto count =
             std::min ({static_cast<std::size_t> (asked), largestRead, bytes.size() - position});
-        std::memcpy (buffer, bytes.data() + position, count);
+        if (count > 0)
+            std::memcpy (buffer, bytes.data() + position, count);
         position += count;
         *got = static_cast<int32> (count);
         switch (report)
