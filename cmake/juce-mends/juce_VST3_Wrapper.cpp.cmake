@@ -277,7 +277,7 @@ vela_mend("bus arrangement arrays" [==[
             return false;
 ]==] [==[
         if (numIns > numInputBuses || numOuts > numOutputBuses)
-            return false;
+            return kResultFalse; // Vela-Dyn: more buses than the plug-in has is refused; `false` converted to kResultOk, reporting success
 
         if (numIns < 0 || numOuts < 0 || (numIns > 0 && inputs == nullptr) || (numOuts > 0 && outputs == nullptr))
             return kInvalidArgument; // Vela-Dyn: negative counts, or counts without the arrays they count

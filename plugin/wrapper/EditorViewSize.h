@@ -43,9 +43,13 @@ inline bool resizeFromTopLeft (Steinberg::ViewRect& r, int width, int height) no
     return true;
 }
 
-// A scale factor the editor can be drawn at: finite and above zero.
+// The largest content scale the editor is drawn at. Displays reach about 5 (500 %); far above, the
+// scaled window's pixel buffers run to gigabytes and its size leaves the int32 range.
+constexpr float kMaxContentScale = 8.0f;
+
+// A scale factor the editor can be drawn at: finite, above zero and at most kMaxContentScale.
 inline bool isUsableScaleFactor (float factor) noexcept
 {
-    return std::isfinite (factor) && factor > 0.0f;
+    return std::isfinite (factor) && factor > 0.0f && factor <= kMaxContentScale;
 }
 } // namespace VelaWrapper

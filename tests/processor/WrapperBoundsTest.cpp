@@ -78,10 +78,10 @@ TEST (WrapperBounds, ViewRectanglesAnywhereInTheInt32Range)
     EXPECT_EQ (nearTheEnd.bottom, 5);
 }
 
-TEST (WrapperBounds, OnlyFinitePositiveScaleFactorsAreUsable)
+TEST (WrapperBounds, OnlyFinitePositiveScaleFactorsUpToTheLargestAreUsable)
 {
-    for (const float factor : {1.0f, 1.5f, 0.25f, 4.0f})
+    for (const float factor : {1.0f, 1.5f, 0.25f, 4.0f, VelaWrapper::kMaxContentScale})
         EXPECT_TRUE (VelaWrapper::isUsableScaleFactor (factor)) << factor;
-    for (const float factor : {0.0f, -0.0f, -1.0f, NAN, INFINITY, -INFINITY})
+    for (const float factor : {0.0f, -0.0f, -1.0f, NAN, INFINITY, -INFINITY, std::nextafter (VelaWrapper::kMaxContentScale, 100.0f), 1e9f})
         EXPECT_FALSE (VelaWrapper::isUsableScaleFactor (factor)) << factor;
 }
