@@ -34,8 +34,8 @@ void checkParameters (CaseContext& ctx, PluginSession& session, const std::strin
         const auto values = session.parameterValues();
         for (std::size_t i = 0; i < values.size(); ++i)
             if (!std::isfinite (values[i]) || values[i] < 0.0 || values[i] > 1.0)
-                ctx.fail ("parameter '" + titleOf (session.parameters()[i]) + "' reads " + std::to_string (values[i]) +
-                          " " + how);
+                ctx.fail ("parameter '" + titleOf (session.parameters()[i]) + "' reads " +
+                          std::to_string (values[i]) + " " + how);
     };
     check (when);
     // The controller can lag behind the processor: bring it up to date from the component's
@@ -99,15 +99,15 @@ void checkSameBits (CaseContext& ctx, const std::vector<float>& got, const std::
     for (std::size_t i = 0; i < got.size(); ++i)
         if (std::memcmp (&got[i], &clean[i], sizeof (float)) != 0)
         {
-            ctx.fail (what + ": differs from the clean run from sample " + std::to_string (i / 2) + " (channel " +
-                      std::to_string (i % 2) + "): " + std::to_string (got[i]) + " against " +
+            ctx.fail (what + ": differs from the clean run from sample " + std::to_string (i / 2) +
+                      " (channel " + std::to_string (i % 2) + "): " + std::to_string (got[i]) + " against " +
                       std::to_string (clean[i]));
             return;
         }
 }
 
-void checkAftermath (CaseContext& ctx, PluginModule& module, PluginSession& session, const SessionConfig& config,
-                     Expect expect)
+void checkAftermath (CaseContext& ctx, PluginModule& module, PluginSession& session,
+                     const SessionConfig& config, Expect expect)
 {
     checkParameters (ctx, session, "after the call");
     checkSavedState (ctx, session, "after the call");

@@ -11,12 +11,12 @@
 // as a clean session that made the same ordinary calls without the hostile one.
 enum class Expect
 {
-    sameAsClean,   // the call was refused or ignored: nothing may differ from a clean run
-    finiteOutput,  // the call may change settings: only the general checks apply
+    sameAsClean,  // the call was refused or ignored: nothing may differ from a clean run
+    finiteOutput, // the call may change settings: only the general checks apply
 };
 
-void checkAftermath (CaseContext& ctx, PluginModule& module, PluginSession& session, const SessionConfig& config,
-                     Expect expect);
+void checkAftermath (CaseContext& ctx, PluginModule& module, PluginSession& session,
+                     const SessionConfig& config, Expect expect);
 
 void checkParameters (CaseContext& ctx, PluginSession& session, const std::string& when);
 void checkSavedState (CaseContext& ctx, PluginSession& session, const std::string& when);

@@ -31,7 +31,8 @@ void expectCounterSeesThePlugIn (CaseContext& ctx, PluginSession& session)
     const auto seen = AllocationCount::disarm();
     stream->release();
     if (seen.calls == 0)
-        ctx.fail ("the allocation count saw nothing while the plug-in saved its state: it cannot see the plug-in");
+        ctx.fail (
+            "the allocation count saw nothing while the plug-in saved its state: it cannot see the plug-in");
 }
 
 void countAllocations (CaseContext& ctx, Load load)
@@ -47,11 +48,10 @@ void countAllocations (CaseContext& ctx, Load load)
                      const auto& real = session.realParameter();
                      const auto* bypass = session.bypassParameter();
 
-                     // One unmeasured call first, as a host's first block after activation.
                      std::size_t allocations = 0, bytes = 0, largest = 0;
                      int callsAllocating = 0;
                      tresult firstBad = kResultOk;
-                     for (int i = 0; i <= calls; ++i)
+                     for (int i = 0; i < calls; ++i)
                      {
                          auto& data = block.prepare (samples, session.sinePosition());
                          data.processContext = &session.processContext();
@@ -70,8 +70,6 @@ void countAllocations (CaseContext& ctx, Load load)
                          const auto tally = AllocationCount::disarm();
                          if (result != kResultOk && firstBad == kResultOk)
                              firstBad = result;
-                         if (i == 0)
-                             continue;
                          allocations += tally.calls;
                          bytes += tally.bytes;
                          largest = std::max (largest, tally.largest);
@@ -82,8 +80,9 @@ void countAllocations (CaseContext& ctx, Load load)
                          ctx.fail ("a process call gave " + resultName (firstBad));
                      if (allocations > 0)
                          ctx.fail (std::to_string (callsAllocating) + " of " + std::to_string (calls) +
-                                   " process calls allocated: " + std::to_string (allocations) + " allocations, " +
-                                   std::to_string (bytes) + " bytes in all, the largest " + std::to_string (largest));
+                                   " process calls allocated: " + std::to_string (allocations) +
+                                   " allocations, " + std::to_string (bytes) + " bytes in all, the largest " +
+                                   std::to_string (largest));
                  });
 }
 } // namespace

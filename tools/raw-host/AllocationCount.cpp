@@ -5,7 +5,10 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELA_SANITIZER_OWNS_MALLOC 1
-#include <sanitizer/allocator_interface.h>
+// GCC ships no header for it; the sanitizer runtime has it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onMalloc) (const volatile void*,
+                                                                            std::size_t),
+                                                          void (*onFree) (const volatile void*));
 #endif
 
 namespace

@@ -39,9 +39,9 @@ void largeMaximum (CaseContext& ctx, int32 maximum, const std::string& text)
     ctx.expectResult ("setupProcessing (maxSamplesPerBlock = " + text + ")", result, kResultOk);
     if (forMaximum.largest > forBound.largest || forMaximum.bytes > forBound.bytes)
         ctx.fail ("it prepared for more than 8192 samples: setup and activation allocated " +
-                  std::to_string (forMaximum.bytes) + " bytes (the largest block " + std::to_string (forMaximum.largest) +
-                  "), against " + std::to_string (forBound.bytes) + " (" + std::to_string (forBound.largest) +
-                  ") for a maximum of 8192");
+                  std::to_string (forMaximum.bytes) + " bytes (the largest block " +
+                  std::to_string (forMaximum.largest) + "), against " + std::to_string (forBound.bytes) +
+                  " (" + std::to_string (forBound.largest) + ") for a maximum of 8192");
 
     ctx.step ("process of one 20000-sample block");
     session.renderSine (longBlock, longBlock);
@@ -61,8 +61,8 @@ void refusedMaximum (CaseContext& ctx, int32 maximum, const std::string& text)
         [&] (PluginSession& session)
         {
             ctx.step ("setupProcessing (44100 Hz, maxSamplesPerBlock = " + text + ")");
-            ctx.expectResult ("setupProcessing (maxSamplesPerBlock = " + text + ")", session.setup (44100.0, maximum),
-                              kInvalidArgument);
+            ctx.expectResult ("setupProcessing (maxSamplesPerBlock = " + text + ")",
+                              session.setup (44100.0, maximum), kInvalidArgument);
         },
         config);
 }

@@ -30,9 +30,9 @@ void arrangement (CaseContext& ctx, Arrangement a, const std::string& text, bool
         {
             const auto call = "setBusArrangements (" + text + ")";
             ctx.step (call);
-            const auto result = session.processor->setBusArrangements (a.nullInputs ? nullptr : a.inputs.data(), a.numIns,
-                                                                       a.nullOutputs ? nullptr : a.outputs.data(),
-                                                                       a.numOuts);
+            const auto result =
+                session.processor->setBusArrangements (a.nullInputs ? nullptr : a.inputs.data(), a.numIns,
+                                                       a.nullOutputs ? nullptr : a.outputs.data(), a.numOuts);
             if (strict || result != kInvalidArgument)
                 ctx.expectResult (call, result, kResultFalse);
             for (const auto direction : {kInput, kOutput})
@@ -51,12 +51,15 @@ void arrangement (CaseContext& ctx, Arrangement a, const std::string& text, bool
 void addBusArrangementCases (CaseList& cases)
 {
     const std::string group = "9 bus arrangements";
-    cases.push_back ({group, "setBusArrangements, every speaker bit set both ways", "kResultFalse",
-                      [] (CaseContext& ctx)
-                      { arrangement (ctx, {{everySpeaker}, {everySpeaker}}, "every bit, every bit", true); }});
-    cases.push_back ({group, "setBusArrangements, every speaker bit set on the input", "kResultFalse",
-                      [] (CaseContext& ctx)
-                      { arrangement (ctx, {{everySpeaker}, {SpeakerArr::kStereo}}, "every bit, stereo", true); }});
+    cases.push_back (
+        {group, "setBusArrangements, every speaker bit set both ways", "kResultFalse", [] (CaseContext& ctx) {
+             arrangement (ctx, {{everySpeaker}, {everySpeaker}}, "every bit, every bit", true);
+         }});
+    cases.push_back (
+        {group, "setBusArrangements, every speaker bit set on the input", "kResultFalse",
+         [] (CaseContext& ctx) {
+             arrangement (ctx, {{everySpeaker}, {SpeakerArr::kStereo}}, "every bit, stereo", true);
+         }});
     cases.push_back ({group, "setBusArrangements, two buses each way (one declared)", "kResultFalse",
                       [] (CaseContext& ctx)
                       {
@@ -73,13 +76,13 @@ void addBusArrangementCases (CaseList& cases)
                           arrangement (ctx, {{SpeakerArr::kStereo}, {SpeakerArr::kStereo}, -1, -1},
                                        "stereo with count -1, stereo with count -1", false);
                       }});
-    cases.push_back ({group, "setBusArrangements, null arrays with a count of 1", "refused",
-                      [] (CaseContext& ctx)
-                      {
-                          arrangement (ctx, {{}, {}, 1, 1, true, true}, "nullptr with count 1, nullptr with count 1",
-                                       false);
-                      }});
-    cases.push_back ({"holds", "setBusArrangements, 5.1 both ways", "kResultFalse, stays stereo",
-                      [] (CaseContext& ctx)
-                      { arrangement (ctx, {{SpeakerArr::k51}, {SpeakerArr::k51}}, "5.1, 5.1", true); }});
+    cases.push_back (
+        {group, "setBusArrangements, null arrays with a count of 1", "refused", [] (CaseContext& ctx) {
+             arrangement (ctx, {{}, {}, 1, 1, true, true}, "nullptr with count 1, nullptr with count 1",
+                          false);
+         }});
+    cases.push_back (
+        {"holds", "setBusArrangements, 5.1 both ways", "kResultFalse, stays stereo", [] (CaseContext& ctx) {
+             arrangement (ctx, {{SpeakerArr::k51}, {SpeakerArr::k51}}, "5.1, 5.1", true);
+         }});
 }

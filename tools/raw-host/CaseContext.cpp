@@ -30,29 +30,39 @@ std::string resultName (tresult result)
 {
     switch (result)
     {
-        case kResultOk: return "kResultOk";
-        case kResultFalse: return "kResultFalse";
-        case kInvalidArgument: return "kInvalidArgument";
-        case kNotImplemented: return "kNotImplemented";
-        case kInternalError: return "kInternalError";
-        case kNotInitialized: return "kNotInitialized";
-        case kOutOfMemory: return "kOutOfMemory";
-        case kNoInterface: return "kNoInterface";
-        default: return "result " + std::to_string (result);
+        case kResultOk:
+            return "kResultOk";
+        case kResultFalse:
+            return "kResultFalse";
+        case kInvalidArgument:
+            return "kInvalidArgument";
+        case kNotImplemented:
+            return "kNotImplemented";
+        case kInternalError:
+            return "kInternalError";
+        case kNotInitialized:
+            return "kNotInitialized";
+        case kOutOfMemory:
+            return "kOutOfMemory";
+        case kNoInterface:
+            return "kNoInterface";
+        default:
+            return "result " + std::to_string (result);
     }
 }
 
 Deadline::Deadline (std::chrono::milliseconds limit, std::string call)
-    : watcher ([this, limit, call = std::move (call)]
-               {
-                   std::unique_lock<std::mutex> lock (mutex);
-                   if (done.wait_for (lock, limit, [this] { return finished; }))
-                       return;
-                   std::printf ("  - %s had not returned after %lld ms\n", call.c_str(),
-                                static_cast<long long> (limit.count()));
-                   std::fflush (stdout);
-                   _exit (CaseContext::kExitDeadline);
-               })
+    : watcher (
+          [this, limit, call = std::move (call)]
+          {
+              std::unique_lock<std::mutex> lock (mutex);
+              if (done.wait_for (lock, limit, [this] { return finished; }))
+                  return;
+              std::printf ("  - %s had not returned after %lld ms\n", call.c_str(),
+                           static_cast<long long> (limit.count()));
+              std::fflush (stdout);
+              _exit (CaseContext::kExitDeadline);
+          })
 {
 }
 

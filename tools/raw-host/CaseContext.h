@@ -13,7 +13,7 @@
 class CaseContext
 {
 public:
-    static constexpr int kExitFailed = 1;
+    static constexpr int kExitFailed = 10;
     static constexpr int kExitException = 3;
     static constexpr int kExitReadWithoutEnd = 42;
     static constexpr int kExitDeadline = 43;

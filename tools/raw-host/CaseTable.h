@@ -20,15 +20,15 @@ struct Case
 using CaseList = std::vector<Case>;
 
 // The rows, class by class.
-void addBlockMaximumCases (CaseList&);    // 1
-void addProcessDataCases (CaseList&);     // 2
-void addParameterValueCases (CaseList&);  // 3
-void addStreamCases (CaseList&);          // 4
-void addIndexCases (CaseList&);           // 5
-void addConnectionCases (CaseList&);      // 6
-void addEditorViewCases (CaseList&);      // 7
-void addAllocationCases (CaseList&);      // 8
-void addBusArrangementCases (CaseList&);  // 9
-void addHoldingCases (CaseList&);         // what already held before: keep it
+void addBlockMaximumCases (CaseList&);   // 1
+void addProcessDataCases (CaseList&);    // 2
+void addParameterValueCases (CaseList&); // 3
+void addStreamCases (CaseList&);         // 4
+void addIndexCases (CaseList&);          // 5
+void addConnectionCases (CaseList&);     // 6
+void addEditorViewCases (CaseList&);     // 7
+void addAllocationCases (CaseList&);     // 8
+void addBusArrangementCases (CaseList&); // 9
+void addHoldingCases (CaseList&);        // what already held before: keep it
 
 CaseList allCases();

@@ -7,8 +7,7 @@
 // The reference counting and interface lookup of a host-side object. Objects are made with
 // Steinberg::owned (new T (...)): they start with one reference and delete themselves when the
 // last one is released, so the plug-in may keep what it is handed for as long as it likes.
-template <typename First, typename... Rest>
-class ComObject : public First, public Rest...
+template <typename First, typename... Rest> class ComObject : public First, public Rest...
 {
 public:
     virtual ~ComObject() = default;

@@ -29,14 +29,16 @@ void notifyWith (CaseContext& ctx, Receiver receiver, bool nullMessage)
         ctx, receiver == Receiver::unconnectedComponent ? Expect::finiteOutput : Expect::sameAsClean,
         [&] (PluginSession& session)
         {
-            auto* point = receiver == Receiver::controller ? session.controllerConnection : session.componentConnection;
+            auto* point =
+                receiver == Receiver::controller ? session.controllerConnection : session.componentConnection;
             Message* message = nullptr;
             if (!nullMessage)
             {
                 message = new Message (true);
                 message->setMessageID (messageId (receiver));
             }
-            const std::string call = nullMessage ? "notify (nullptr)" : "notify (a message without attributes)";
+            const std::string call =
+                nullMessage ? "notify (nullptr)" : "notify (a message without attributes)";
             ctx.step (call);
             ctx.expectResult (call, point->notify (message), kInvalidArgument);
             if (message != nullptr)
@@ -57,7 +59,8 @@ void addConnectionCases (CaseList& cases)
     cases.push_back ({group, "component notify (message whose getAttributes() is null), connected",
                       "kInvalidArgument",
                       [] (CaseContext& ctx) { notifyWith (ctx, Receiver::connectedComponent, false); }});
-    cases.push_back ({group, "controller notify (\"TextMessage\" whose getAttributes() is null)", "kInvalidArgument",
+    cases.push_back ({group, "controller notify (\"TextMessage\" whose getAttributes() is null)",
+                      "kInvalidArgument",
                       [] (CaseContext& ctx) { notifyWith (ctx, Receiver::controller, false); }});
     cases.push_back ({group, "component notify (nullptr)", "kInvalidArgument",
                       [] (CaseContext& ctx) { notifyWith (ctx, Receiver::connectedComponent, true); }});

@@ -106,9 +106,10 @@ void nullRect (CaseContext& ctx, NullCall which)
                                         : which == NullCall::getSize ? "getSize (nullptr)"
                                                                      : "checkSizeConstraint (nullptr)";
                      ctx.step (name);
-                     const auto result = which == NullCall::onSize    ? editor.view->onSize (nullptr)
-                                         : which == NullCall::getSize ? editor.view->getSize (nullptr)
-                                                                      : editor.view->checkSizeConstraint (nullptr);
+                     const auto result = which == NullCall::onSize ? editor.view->onSize (nullptr)
+                                         : which == NullCall::getSize
+                                             ? editor.view->getSize (nullptr)
+                                             : editor.view->checkSizeConstraint (nullptr);
                      ctx.expectResult (name, result, kInvalidArgument);
                      if (!same (editor.size (ctx), fixed))
                          ctx.fail ("the view's size changed");
@@ -141,10 +142,12 @@ void oddScale (CaseContext& ctx, float factor, const std::string& shown)
         const auto after = editor.size (ctx);
         if (!same (after, fixed))
             ctx.fail ("getSize then reports " + text (after) + ", before it was " + text (fixed));
-        ctx.expectResult ("setContentScaleFactor (1.5) after it", editor.scale->setContentScaleFactor (1.5f), kResultOk);
+        ctx.expectResult ("setContentScaleFactor (1.5) after it", editor.scale->setContentScaleFactor (1.5f),
+                          kResultOk);
         const auto scaled = editor.size (ctx);
         if (!same (scaled, scaledClean))
-            ctx.fail ("after a factor of 1.5 getSize reports " + text (scaled) + ", a clean view " + text (scaledClean));
+            ctx.fail ("after a factor of 1.5 getSize reports " + text (scaled) + ", a clean view " +
+                      text (scaledClean));
     }
     checkAftermath (ctx, module, session, config, Expect::sameAsClean);
 }
@@ -181,5 +184,6 @@ void addEditorViewCases (CaseList& cases)
     };
     for (const auto& [factor, name] : factors)
         cases.push_back ({group, std::string ("setContentScaleFactor (") + name + ")", ignored,
-                          [factor = factor, name = std::string (name)] (CaseContext& ctx) { oddScale (ctx, factor, name); }});
+                          [factor = factor, name = std::string (name)] (CaseContext& ctx)
+                          { oddScale (ctx, factor, name); }});
 }

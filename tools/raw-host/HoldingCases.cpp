@@ -30,7 +30,8 @@ void oddSampleRate (CaseContext& ctx, double rate)
         config);
 }
 
-void oddProcess (CaseContext& ctx, Expect expect, const std::string& text, void (*change) (StereoBlock&, ProcessData&))
+void oddProcess (CaseContext& ctx, Expect expect, const std::string& text,
+                 void (*change) (StereoBlock&, ProcessData&))
 {
     hostileCall (ctx, expect,
                  [&] (PluginSession& session)
@@ -46,7 +47,8 @@ void oddProcess (CaseContext& ctx, Expect expect, const std::string& text, void 
                      const auto canary = StereoBlock::canary();
                      for (const auto& channel : block.out)
                          for (const auto sample : channel)
-                             if (!std::isfinite (sample) && std::memcmp (&sample, &canary, sizeof (float)) != 0)
+                             if (!std::isfinite (sample) &&
+                                 std::memcmp (&sample, &canary, sizeof (float)) != 0)
                              {
                                  ctx.fail ("the output holds a non-finite sample");
                                  return;
@@ -70,20 +72,22 @@ void doublePrecision (CaseContext& ctx)
 {
     SessionConfig config;
     config.activateAtStart = false;
-    hostileCall (ctx, Expect::sameAsClean,
-                 [&] (PluginSession& session)
-                 {
-                     const auto can = session.processor->canProcessSampleSize (kSample64);
-                     ctx.step ("setupProcessing (kSample64)");
-                     const auto result = session.setup (config.sampleRate, config.maxBlock, kSample64);
-                     if (can == kResultTrue && result != kResultOk)
-                         ctx.fail ("canProcessSampleSize says kSample64 works, setupProcessing gave " + resultName (result));
-                     if (can != kResultTrue && result == kResultOk)
-                         ctx.fail ("canProcessSampleSize refuses kSample64, setupProcessing took it");
-                     if (can == kResultTrue && result == kResultOk)
-                         session.setup (config.sampleRate, config.maxBlock);
-                 },
-                 config);
+    hostileCall (
+        ctx, Expect::sameAsClean,
+        [&] (PluginSession& session)
+        {
+            const auto can = session.processor->canProcessSampleSize (kSample64);
+            ctx.step ("setupProcessing (kSample64)");
+            const auto result = session.setup (config.sampleRate, config.maxBlock, kSample64);
+            if (can == kResultTrue && result != kResultOk)
+                ctx.fail ("canProcessSampleSize says kSample64 works, setupProcessing gave " +
+                          resultName (result));
+            if (can != kResultTrue && result == kResultOk)
+                ctx.fail ("canProcessSampleSize refuses kSample64, setupProcessing took it");
+            if (can == kResultTrue && result == kResultOk)
+                session.setup (config.sampleRate, config.maxBlock);
+        },
+        config);
 }
 } // namespace
 
@@ -91,7 +95,8 @@ void addHoldingCases (CaseList& cases)
 {
     const std::string group = "holds";
     cases.push_back ({group, "nothing hostile (control)", "a second instance gives the same bits",
-                      [] (CaseContext& ctx) { hostileCall (ctx, Expect::sameAsClean, [] (PluginSession&) {}); }});
+                      [] (CaseContext& ctx)
+                      { hostileCall (ctx, Expect::sameAsClean, [] (PluginSession&) {}); }});
 
     const std::pair<double, const char*> rates[] = {
         {0.0, "0"},
@@ -116,13 +121,15 @@ void addHoldingCases (CaseList& cases)
                       [] (CaseContext& ctx)
                       {
                           oddProcess (ctx, Expect::finiteOutput, "inputs[0].channelBuffers32 = nullptr",
-                                      [] (StereoBlock&, ProcessData& d) { d.inputs[0].channelBuffers32 = nullptr; });
+                                      [] (StereoBlock&, ProcessData& d)
+                                      { d.inputs[0].channelBuffers32 = nullptr; });
                       }});
     cases.push_back ({group, "process with a null output channel list", "no crash, finite output",
                       [] (CaseContext& ctx)
                       {
                           oddProcess (ctx, Expect::finiteOutput, "outputs[0].channelBuffers32 = nullptr",
-                                      [] (StereoBlock&, ProcessData& d) { d.outputs[0].channelBuffers32 = nullptr; });
+                                      [] (StereoBlock&, ProcessData& d)
+                                      { d.outputs[0].channelBuffers32 = nullptr; });
                       }});
     cases.push_back ({group, "process with a null output channel", "no crash, finite output",
                       [] (CaseContext& ctx)

@@ -24,8 +24,10 @@ public:
     Steinberg::tresult PLUGIN_API setString (AttrID id, const Steinberg::Vst::TChar* string) override;
     Steinberg::tresult PLUGIN_API getString (AttrID id, Steinberg::Vst::TChar* string,
                                              Steinberg::uint32 sizeInBytes) override;
-    Steinberg::tresult PLUGIN_API setBinary (AttrID id, const void* data, Steinberg::uint32 sizeInBytes) override;
-    Steinberg::tresult PLUGIN_API getBinary (AttrID id, const void*& data, Steinberg::uint32& sizeInBytes) override;
+    Steinberg::tresult PLUGIN_API setBinary (AttrID id, const void* data,
+                                             Steinberg::uint32 sizeInBytes) override;
+    Steinberg::tresult PLUGIN_API getBinary (AttrID id, const void*& data,
+                                             Steinberg::uint32& sizeInBytes) override;
 
 private:
     std::map<std::string, Steinberg::int64> ints;
@@ -54,18 +56,25 @@ class HostApplication : public ComObject<Steinberg::Vst::IHostApplication>
 {
 public:
     Steinberg::tresult PLUGIN_API getName (Steinberg::Vst::String128 name) override;
-    Steinberg::tresult PLUGIN_API createInstance (Steinberg::TUID cid, Steinberg::TUID iid, void** obj) override;
+    Steinberg::tresult PLUGIN_API createInstance (Steinberg::TUID cid, Steinberg::TUID iid,
+                                                  void** obj) override;
 };
 
 // Takes the controller's edits and restart requests and does nothing with them.
 class ComponentHandler : public ComObject<Steinberg::Vst::IComponentHandler>
 {
 public:
-    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override
+    {
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
     {
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override
+    {
+        return Steinberg::kResultOk;
+    }
 };

@@ -58,11 +58,18 @@ tresult PLUGIN_API HostStream::read (void* buffer, int32 numBytes, int32* numByt
     std::int64_t claimed = honest;
     switch (fault)
     {
-        case StreamFault::overClaim: claimed = std::int64_t{numBytes} + (std::int64_t{1} << 30); break;
-        case StreamFault::endlessOverClaim: claimed = std::int64_t{numBytes} + 1; break;
-        case StreamFault::minusOne: claimed = -1; break;
+        case StreamFault::overClaim:
+            claimed = std::int64_t{numBytes} + (std::int64_t{1} << 30);
+            break;
+        case StreamFault::endlessOverClaim:
+            claimed = std::int64_t{numBytes} + 1;
+            break;
+        case StreamFault::minusOne:
+            claimed = -1;
+            break;
         case StreamFault::none:
-        case StreamFault::errorAfterStart: break;
+        case StreamFault::errorAfterStart:
+            break;
     }
     claimed = std::min<std::int64_t> (claimed, 0x7fffffff);
 

@@ -23,14 +23,17 @@ enum class StreamFault
 class HostStream : public ComObject<Steinberg::IBStream, Steinberg::ISizeableStream>
 {
 public:
-    explicit HostStream (std::vector<char> bytes = {}, StreamFault fault = StreamFault::none, bool sizeable = true);
+    explicit HostStream (std::vector<char> bytes = {}, StreamFault fault = StreamFault::none,
+                         bool sizeable = true);
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
 
-    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override;
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes,
+                                        Steinberg::int32* numBytesRead) override;
     Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes,
                                          Steinberg::int32* numBytesWritten) override;
-    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;
+    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode,
+                                        Steinberg::int64* result) override;
     Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override;
 
     Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override;

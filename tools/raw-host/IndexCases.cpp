@@ -24,7 +24,8 @@ IUnitInfo* unitInfoOf (PluginSession& session, Side side)
     IUnitInfo* info = nullptr;
     FUnknown* object = side == Side::component ? static_cast<FUnknown*> (session.component)
                                                : static_cast<FUnknown*> (session.controller);
-    if (object->queryInterface (IUnitInfo::iid, reinterpret_cast<void**> (&info)) != kResultOk || info == nullptr)
+    if (object->queryInterface (IUnitInfo::iid, reinterpret_cast<void**> (&info)) != kResultOk ||
+        info == nullptr)
         throw std::runtime_error ("no IUnitInfo");
     return info;
 }
@@ -90,8 +91,9 @@ void programNameIntoNull (CaseContext& ctx, Side side)
                  {
                      auto* units = unitInfoOf (session, side);
                      ProgramListInfo list{};
-                     const auto listId =
-                         units->getProgramListInfo (0, list) == kResultOk ? list.id : ProgramListID{kNoProgramListId};
+                     const auto listId = units->getProgramListInfo (0, list) == kResultOk
+                                             ? list.id
+                                             : ProgramListID{kNoProgramListId};
                      const auto call = sideName (side) + " getProgramName (list, 0, nullptr)";
                      ctx.step (call);
                      ctx.expectResult (call, units->getProgramName (listId, 0, nullptr), kInvalidArgument);
@@ -127,7 +129,8 @@ void programListInfo (CaseContext& ctx, Side side)
                      {
                          const auto at = index == -2 ? units->getProgramListCount() : index;
                          ProgramListInfo info{};
-                         const auto call = sideName (side) + " getProgramListInfo (" + indexText (index) + ")";
+                         const auto call =
+                             sideName (side) + " getProgramListInfo (" + indexText (index) + ")";
                          ctx.step (call);
                          ctx.expectResult (call, units->getProgramListInfo (at, info), kResultFalse);
                      }
@@ -146,15 +149,17 @@ void addIndexCases (CaseList& cases)
     for (const auto side : {Side::component, Side::controller})
     {
         for (const int32 index : {INT_MIN, -1, -2})
-            cases.push_back ({index == INT_MIN ? group : "holds",
-                              sideName (side) + " getProgramName (" + indexText (index) + ")", "kResultFalse",
+            cases.push_back ({"holds", sideName (side) + " getProgramName (" + indexText (index) + ")",
+                              "kResultFalse",
                               [side, index] (CaseContext& ctx) { programName (ctx, side, index); }});
         cases.push_back ({group, sideName (side) + " getProgramName into a null name", "kInvalidArgument",
                           [side] (CaseContext& ctx) { programNameIntoNull (ctx, side); }});
         cases.push_back ({group, sideName (side) + " getUnitInfo (INT_MIN)", "kResultFalse",
                           [side] (CaseContext& ctx) { unitInfo (ctx, side, {INT_MIN}); }});
         cases.push_back ({"holds", sideName (side) + " getUnitInfo (-1, count, INT_MAX)", "kResultFalse",
-                          [side] (CaseContext& ctx) { unitInfo (ctx, side, {-1, -2, INT_MAX}); }});
+                          [side] (CaseContext& ctx) {
+                              unitInfo (ctx, side, {-1, -2, INT_MAX});
+                          }});
         cases.push_back ({"holds", sideName (side) + " getProgramListInfo (-1, count, INT_MIN, INT_MAX)",
                           "kResultFalse", [side] (CaseContext& ctx) { programListInfo (ctx, side); }});
     }

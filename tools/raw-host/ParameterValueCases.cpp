@@ -40,7 +40,8 @@ void nanFromController (CaseContext& ctx, bool bypass)
                      const auto before = session.controller->getParamNormalized (info.id);
                      ctx.step ("setParamNormalized ('" + titleOf (info) + "', NaN)");
                      ctx.expectResult ("setParamNormalized ('" + titleOf (info) + "', NaN)",
-                                       session.controller->setParamNormalized (info.id, nan), kInvalidArgument);
+                                       session.controller->setParamNormalized (info.id, nan),
+                                       kInvalidArgument);
                      const auto after = session.controller->getParamNormalized (info.id);
                      if (!sameValue (before, after))
                          ctx.fail ("the controller reads " + std::to_string (after) + " back, it was " +
@@ -129,15 +130,18 @@ void addParameterValueCases (CaseList& cases)
     const std::string noValue = "kResultFalse";
     for (const char* text : {"nan", "inf", "-inf", "1e999"})
         cases.push_back ({group, std::string ("getParamValueByString \"") + text + "\"", noValue,
-                          [text] (CaseContext& ctx) { textRefused (ctx, ascii (text), std::string ("\"") + text + "\""); }});
-    cases.push_back ({group, "getParamValueByString with 1 MB of digits", noValue,
-                      [] (CaseContext& ctx) { textRefused (ctx, std::u16string (1 << 20, u'9'), "1 MB of digits"); }});
-    cases.push_back ({group, "getParamValueByString \"1e\" and 1 MB of exponent digits", noValue,
-                      [] (CaseContext& ctx)
-                      { textRefused (ctx, u"1e" + std::u16string (1 << 20, u'9'), "\"1e\" and 1 MB of digits"); }});
+                          [text] (CaseContext& ctx)
+                          { textRefused (ctx, ascii (text), std::string ("\"") + text + "\""); }});
+    cases.push_back ({group, "getParamValueByString with 1 MB of digits", noValue, [] (CaseContext& ctx) {
+                          textRefused (ctx, std::u16string (1 << 20, u'9'), "1 MB of digits");
+                      }});
+    cases.push_back (
+        {group, "getParamValueByString \"1e\" and 1 MB of exponent digits", noValue, [] (CaseContext& ctx) {
+             textRefused (ctx, u"1e" + std::u16string (1 << 20, u'9'), "\"1e\" and 1 MB of digits");
+         }});
 
-    for (const auto& [value, text] : {std::pair{inf, "+inf"}, std::pair{-inf, "-inf"}, std::pair{2.0, "2"},
-                                      std::pair{-1.0, "-1"}})
+    for (const auto& [value, text] :
+         {std::pair{inf, "+inf"}, std::pair{-inf, "-inf"}, std::pair{2.0, "2"}, std::pair{-1.0, "-1"}})
         cases.push_back ({"holds", std::string ("setParamNormalized (real parameter, ") + text + ")",
                           "clamped, reads back finite in [0, 1]",
                           [value = value, text = std::string (text)] (CaseContext& ctx)

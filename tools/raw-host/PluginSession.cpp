@@ -44,7 +44,8 @@ ProcessData& StereoBlock::prepare (int32 numSamples, int64 sineStart)
     {
         for (int32 i = 0; i < capacity(); ++i)
         {
-            in[c][static_cast<std::size_t> (i)] = i < numSamples ? sineSample (sineStart + i, static_cast<int> (c)) : canary();
+            in[c][static_cast<std::size_t> (i)] =
+                i < numSamples ? sineSample (sineStart + i, static_cast<int> (c)) : canary();
             out[c][static_cast<std::size_t> (i)] = canary();
         }
         inChannels[c] = in[c].data();
@@ -74,8 +75,10 @@ bool StereoBlock::untouchedSince (int32 numSamples, int64 sineStart) const
     for (std::size_t c = 0; c < 2; ++c)
         for (int32 i = 0; i < capacity(); ++i)
         {
-            const auto expectedIn = i < numSamples ? sineSample (sineStart + i, static_cast<int> (c)) : canary();
-            if (!same (in[c][static_cast<std::size_t> (i)], expectedIn) || !same (out[c][static_cast<std::size_t> (i)], canary()))
+            const auto expectedIn =
+                i < numSamples ? sineSample (sineStart + i, static_cast<int> (c)) : canary();
+            if (!same (in[c][static_cast<std::size_t> (i)], expectedIn) ||
+                !same (out[c][static_cast<std::size_t> (i)], canary()))
                 return false;
         }
     return true;
@@ -93,7 +96,8 @@ std::string titleOf (const ParameterInfo& info)
     return title;
 }
 
-PluginSession::PluginSession (PluginModule& module, CaseContext& caseContext, SessionConfig config) : ctx (caseContext), settings (config)
+PluginSession::PluginSession (PluginModule& module, CaseContext& caseContext, SessionConfig config)
+    : ctx (caseContext), settings (config)
 {
     host = new HostApplication;
     handler = new ComponentHandler;
@@ -102,7 +106,8 @@ PluginSession::PluginSession (PluginModule& module, CaseContext& caseContext, Se
     TUID componentId{};
     if (!module.findClass (kVstAudioEffectClass, componentId))
         throw std::runtime_error ("the factory has no audio module class");
-    if (module.factory().createInstance (componentId, IComponent::iid, reinterpret_cast<void**> (&component)) != kResultOk ||
+    if (module.factory().createInstance (componentId, IComponent::iid,
+                                         reinterpret_cast<void**> (&component)) != kResultOk ||
         component == nullptr)
         throw std::runtime_error ("the factory made no component");
     if (component->initialize (static_cast<IHostApplication*> (host)) != kResultOk)
@@ -113,7 +118,8 @@ PluginSession::PluginSession (PluginModule& module, CaseContext& caseContext, Se
     TUID controllerId{};
     if (component->getControllerClassId (controllerId) != kResultOk)
         throw std::runtime_error ("the component names no controller");
-    if (module.factory().createInstance (controllerId, IEditController::iid, reinterpret_cast<void**> (&controller)) != kResultOk ||
+    if (module.factory().createInstance (controllerId, IEditController::iid,
+                                         reinterpret_cast<void**> (&controller)) != kResultOk ||
         controller == nullptr)
         throw std::runtime_error ("the factory made no controller");
     if (controller->initialize (static_cast<IHostApplication*> (host)) != kResultOk)
@@ -138,7 +144,8 @@ PluginSession::PluginSession (PluginModule& module, CaseContext& caseContext, Se
     context.timeSigDenominator = 4;
 
     if (config.setupAtStart)
-        ctx.expectResult ("setupProcessing at the start", setup (config.sampleRate, config.maxBlock), kResultOk);
+        ctx.expectResult ("setupProcessing at the start", setup (config.sampleRate, config.maxBlock),
+                          kResultOk);
     if (config.activateAtStart)
         activate();
 }
@@ -252,7 +259,8 @@ void PluginSession::renderSine (int32 samples, int32 blockSize, ParameterChanges
         const auto result = processor->process (data);
         if (result != kResultOk && !reported)
         {
-            ctx.fail ("process of a normal " + std::to_string (n) + "-sample block gave " + resultName (result));
+            ctx.fail ("process of a normal " + std::to_string (n) + "-sample block gave " +
+                      resultName (result));
             reported = true;
         }
         for (int32 i = 0; i < n; ++i)

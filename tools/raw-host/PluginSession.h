@@ -21,9 +21,9 @@ struct SessionConfig
 {
     double sampleRate = 48000.0;
     Steinberg::int32 maxBlock = 512;
-    bool connect = true;        // connects component and controller (then primes the parameters)
-    bool prime = true;          // sets non-default values of the continuous parameters first
-    bool setupAtStart = true;   // setupProcessing with the rate and block maximum above
+    bool connect = true;         // connects component and controller (then primes the parameters)
+    bool prime = true;           // sets non-default values of the continuous parameters first
+    bool setupAtStart = true;    // setupProcessing with the rate and block maximum above
     bool activateAtStart = true; // then setActive and setProcessing
 };
 
@@ -74,7 +74,8 @@ public:
     // Renders the next samples of the sine in blocks, each process call expected to give kResultOk,
     // and appends the output (left and right interleaved) to rendered(). The changes, if any, go
     // with the first block only.
-    void renderSine (Steinberg::int32 samples, Steinberg::int32 blockSize, ParameterChanges* changes = nullptr);
+    void renderSine (Steinberg::int32 samples, Steinberg::int32 blockSize,
+                     ParameterChanges* changes = nullptr);
     const std::vector<float>& rendered() const { return output; }
     const std::vector<std::pair<Steinberg::int32, Steinberg::int32>>& renders() const { return renderLog; }
 

@@ -23,7 +23,8 @@ void refusedProcess (CaseContext& ctx, int32 samples, const std::string& text, v
                      data.processContext = &session.processContext();
                      change (data);
                      ctx.step ("process with " + text);
-                     ctx.expectResult ("process with " + text, session.processor->process (data), kInvalidArgument);
+                     ctx.expectResult ("process with " + text, session.processor->process (data),
+                                       kInvalidArgument);
                      if (!block.untouchedSince (samples, session.sinePosition()))
                          ctx.fail ("the refused call wrote into the host's buffers");
                  });
@@ -34,12 +35,14 @@ void addProcessDataCases (CaseList& cases)
 {
     const std::string group = "2 process data";
     const std::string refused = "kInvalidArgument, buffers untouched, next process clean";
-    cases.push_back ({group, "process numOutputs=-1", refused,
-                      [] (CaseContext& ctx)
-                      { refusedProcess (ctx, 512, "numOutputs = -1", [] (ProcessData& d) { d.numOutputs = -1; }); }});
-    cases.push_back ({group, "process numInputs=-1", refused,
-                      [] (CaseContext& ctx)
-                      { refusedProcess (ctx, 512, "numInputs = -1", [] (ProcessData& d) { d.numInputs = -1; }); }});
+    cases.push_back ({group, "process numOutputs=-1", refused, [] (CaseContext& ctx) {
+                          refusedProcess (ctx, 512, "numOutputs = -1",
+                                          [] (ProcessData& d) { d.numOutputs = -1; });
+                      }});
+    cases.push_back ({group, "process numInputs=-1", refused, [] (CaseContext& ctx) {
+                          refusedProcess (ctx, 512, "numInputs = -1",
+                                          [] (ProcessData& d) { d.numInputs = -1; });
+                      }});
     cases.push_back ({group, "process output bus numChannels=-1", refused,
                       [] (CaseContext& ctx)
                       {
@@ -52,16 +55,18 @@ void addProcessDataCases (CaseList& cases)
                           refusedProcess (ctx, 512, "inputs[0].numChannels = -1",
                                           [] (ProcessData& d) { d.inputs[0].numChannels = -1; });
                       }});
-    cases.push_back ({group, "process numSamples=-1", refused,
-                      [] (CaseContext& ctx)
-                      { refusedProcess (ctx, 512, "numSamples = -1", [] (ProcessData& d) { d.numSamples = -1; }); }});
+    cases.push_back ({group, "process numSamples=-1", refused, [] (CaseContext& ctx) {
+                          refusedProcess (ctx, 512, "numSamples = -1",
+                                          [] (ProcessData& d) { d.numSamples = -1; });
+                      }});
     cases.push_back ({group, "process numSamples=2000 (over the prepared 512) with numOutputs=-1", refused,
                       [] (CaseContext& ctx)
                       {
                           refusedProcess (ctx, 2000, "2000 samples and numOutputs = -1",
                                           [] (ProcessData& d) { d.numOutputs = -1; });
                       }});
-    cases.push_back ({group, "process numSamples=2000 (over the prepared 512) with output numChannels=-1", refused,
+    cases.push_back ({group, "process numSamples=2000 (over the prepared 512) with output numChannels=-1",
+                      refused,
                       [] (CaseContext& ctx)
                       {
                           refusedProcess (ctx, 2000, "2000 samples and outputs[0].numChannels = -1",

@@ -71,7 +71,8 @@ int main (int argc, char** argv)
         else if (arg == "--jobs" && hasValue)
             options.jobs = std::atoi (argv[++i]);
         else if (arg == "--time-limit" && hasValue)
-            options.timeLimit = std::chrono::milliseconds (static_cast<long long> (std::atof (argv[++i]) * 1000.0));
+            options.timeLimit =
+                std::chrono::milliseconds (static_cast<long long> (std::atof (argv[++i]) * 1000.0));
         else if (arg == "--list")
             list = true;
         else if (!arg.empty() && arg[0] != '-' && path.empty())

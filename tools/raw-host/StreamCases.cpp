@@ -73,8 +73,9 @@ void refusedStream (CaseContext& ctx, Target target, StreamFault fault, bool siz
                      {
                          Deadline deadline (std::chrono::seconds (10), call);
                          AllocationCount::arm();
-                         result = target == Target::component ? session.component->setState (stream)
-                                                              : session.controller->setComponentState (stream);
+                         result = target == Target::component
+                                      ? session.component->setState (stream)
+                                      : session.controller->setComponentState (stream);
                          allocated = AllocationCount::disarm();
                      }
                      stream->release();
@@ -105,20 +106,24 @@ const FaultRow faultRows[] = {
 void addStreamCases (CaseList& cases)
 {
     const std::string group = "4 streams";
-    const std::string refused = "kResultFalse at once, parameters and bypass unchanged, no allocation over 1 MiB";
+    const std::string refused =
+        "kResultFalse at once, parameters and bypass unchanged, no allocation over 1 MiB";
     for (const auto target : {Target::component, Target::controller})
         for (const bool sizeable : {true, false})
             for (const auto& row : faultRows)
             {
-                const std::string call = std::string (target == Target::component ? "setState" : "setComponentState") +
-                                         " with " + row.text + (sizeable ? " (sizeable)" : " (plain)");
+                const std::string call =
+                    std::string (target == Target::component ? "setState" : "setComponentState") + " with " +
+                    row.text + (sizeable ? " (sizeable)" : " (plain)");
                 // A plain stream's -1 already ended the component's read loop at once.
-                const bool held = target == Target::component && !sizeable && row.fault == StreamFault::minusOne;
+                const bool held =
+                    target == Target::component && !sizeable && row.fault == StreamFault::minusOne;
                 cases.push_back ({held ? "holds" : group, call, refused,
                                   [target, sizeable, row] (CaseContext& ctx)
                                   {
                                       refusedStream (ctx, target, row.fault, sizeable, row.tooLong,
-                                                     std::string (row.text) + (sizeable ? ", sizeable" : ", plain"));
+                                                     std::string (row.text) +
+                                                         (sizeable ? ", sizeable" : ", plain"));
                                   }});
             }
 
@@ -137,9 +142,9 @@ void addStreamCases (CaseList& cases)
                       [] (CaseContext& ctx)
                       {
                           hostileCall (ctx, Expect::sameAsClean,
-                                       [&] (PluginSession& session)
-                                       {
-                                           ctx.expectResult ("setState (nullptr)", session.component->setState (nullptr),
+                                       [&] (PluginSession& session) {
+                                           ctx.expectResult ("setState (nullptr)",
+                                                             session.component->setState (nullptr),
                                                              kInvalidArgument);
                                        });
                       }});
@@ -147,9 +152,9 @@ void addStreamCases (CaseList& cases)
                       [] (CaseContext& ctx)
                       {
                           hostileCall (ctx, Expect::sameAsClean,
-                                       [&] (PluginSession& session)
-                                       {
-                                           ctx.expectResult ("getState (nullptr)", session.component->getState (nullptr),
+                                       [&] (PluginSession& session) {
+                                           ctx.expectResult ("getState (nullptr)",
+                                                             session.component->getState (nullptr),
                                                              kInvalidArgument);
                                        });
                       }});
