@@ -1,9 +1,9 @@
 #include "HostCheck.h"
 
-#include "ComponentState.h"
+#include "state/ComponentState.h"
 #include "PluginLoading.h"
 #include "Render.h"
-#include "StateReproducers.h"
+#include "state/StateReproducers.h"
 #include "TestSignal.h"
 
 #include <cmath>

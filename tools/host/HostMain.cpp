@@ -5,8 +5,8 @@
 #include "HostCheck.h"
 #include "RenderMode.h"
 #include "ScanMode.h"
-#include "StateBench.h"
-#include "StateFuzz.h"
+#include "state/StateBench.h"
+#include "state/StateFuzz.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,0 +1,17 @@
+#include "CaseTable.h"
+
+CaseList allCases()
+{
+    CaseList cases;
+    addBlockMaximumCases (cases);
+    addProcessDataCases (cases);
+    addParameterValueCases (cases);
+    addStreamCases (cases);
+    addIndexCases (cases);
+    addConnectionCases (cases);
+    addEditorViewCases (cases);
+    addAllocationCases (cases);
+    addBusArrangementCases (cases);
+    addHoldingCases (cases);
+    return cases;
+}
