@@ -28,6 +28,6 @@ static_assert (kMaxStateStreamBytes > SavedStateGate::maxTextBytes + 1024);
 // a read reports a byte count below zero or above what it was asked for, or an error (unless
 // `keepBytesWithErrorStatus`: a host whose streams report an error with good bytes), or the stream
 // holds more than kMaxStateStreamBytes. Never asks for more than one byte past the bound, so it
-// ends after at most that many reads.
+// ends after at most that many reads, and never holds more than the bound in memory.
 bool readStateStream (Steinberg::IBStream& stream, bool keepBytesWithErrorStatus, std::vector<char>& bytes);
 } // namespace VelaWrapper
