@@ -9,9 +9,74 @@ vela_mend("includes" [==[
 #include "wrapper/BlockChunks.h"        // Vela-Dyn: runs host blocks longer than prepared in chunks
 #include "wrapper/EditorViewSize.h"     // Vela-Dyn: overflow-free checks of the host's view rectangles
 #include "wrapper/HostStateStream.h"    // Vela-Dyn: the bounded reader of host state streams
+#include "wrapper/InterfaceQuery.h"     // Vela-Dyn: the arguments every queryInterface needs
 #include "wrapper/ParameterInput.h"     // Vela-Dyn: checks of the values and texts hosts hand in for parameters
 #include "wrapper/PrivateDataTrailer.h" // Vela-Dyn: bounded checks of the wrapper's state trailer
 #include "wrapper/ProcessBounds.h"      // Vela-Dyn: the prepared block bound and the process data's counts
+]==])
+
+# ---- Interface queries: each object's queryInterface checks its two arguments first
+
+vela_mend("event handler's interface query" [==[
+    tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+    {
+        return testFor (*this, targetIID, UniqueBase<Steinberg::Linux::IEventHandler>{}).extract (obj);
+]==] [==[
+    tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+    {
+        if (VelaWrapper::lacksQueryArguments (targetIID, obj))
+            return kInvalidArgument; // Vela-Dyn: no interface to look for, or nowhere to put it: both were used unchecked
+        return testFor (*this, targetIID, UniqueBase<Steinberg::Linux::IEventHandler>{}).extract (obj);
+]==])
+
+vela_mend("controller's interface query" [==[
+    tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+    {
+        const auto userProvidedInterface = queryAdditionalInterfaces (getPluginInstance(),
+]==] [==[
+    tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+    {
+        if (VelaWrapper::lacksQueryArguments (targetIID, obj))
+            return kInvalidArgument; // Vela-Dyn: no interface to look for, or nowhere to put it: both were used unchecked
+        const auto userProvidedInterface = queryAdditionalInterfaces (getPluginInstance(),
+]==])
+
+vela_mend("view's interface query" [==[
+        {
+            const auto result = testFor (*this, targetIID, UniqueBase<IPlugViewContentScaleSupport>{});
+]==] [==[
+        {
+            if (VelaWrapper::lacksQueryArguments (targetIID, obj))
+                return kInvalidArgument; // Vela-Dyn: no interface to look for, or nowhere to put it: both were used unchecked
+            const auto result = testFor (*this, targetIID, UniqueBase<IPlugViewContentScaleSupport>{});
+]==])
+
+vela_mend("component's interface query" [==[
+    tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+    {
+        const auto userProvidedInterface = queryAdditionalInterfaces (&getPluginInstance(),
+]==] [==[
+    tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+    {
+        if (VelaWrapper::lacksQueryArguments (targetIID, obj))
+            return kInvalidArgument; // Vela-Dyn: no interface to look for, or nowhere to put it: both were used unchecked
+        const auto userProvidedInterface = queryAdditionalInterfaces (&getPluginInstance(),
+]==])
+
+vela_mend("factory's interface query" [==[
+    tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+    {
+        const auto result = testForMultiple (*this,
+                                             targetIID,
+                                             UniqueBase<IPluginFactory3>{},
+]==] [==[
+    tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+    {
+        if (VelaWrapper::lacksQueryArguments (targetIID, obj))
+            return kInvalidArgument; // Vela-Dyn: no interface to look for, or nowhere to put it: both were used unchecked
+        const auto result = testForMultiple (*this,
+                                             targetIID,
+                                             UniqueBase<IPluginFactory3>{},
 ]==])
 
 # ---- Unit and program list information (component and controller alike)

@@ -8,6 +8,7 @@ CaseList allCases()
     addParameterValueCases (cases);
     addStreamCases (cases);
     addIndexCases (cases);
+    addInterfaceQueryCases (cases);
     addConnectionCases (cases);
     addEditorViewCases (cases);
     addAllocationCases (cases);

@@ -25,6 +25,7 @@ void addProcessDataCases (CaseList&);    // 2
 void addParameterValueCases (CaseList&); // 3
 void addStreamCases (CaseList&);         // 4
 void addIndexCases (CaseList&);          // 5
+void addInterfaceQueryCases (CaseList&); // 5: queryInterface without an answer pointer or an ID
 void addConnectionCases (CaseList&);     // 6
 void addEditorViewCases (CaseList&);     // 7
 void addAllocationCases (CaseList&);     // 8
