@@ -4,7 +4,8 @@
 #   cmake --install build --prefix /usr                       /usr/lib/vst3/Vela-Dyn.vst3
 #   cmake --install build --component vst3-user --prefix ~    ~/.vst3/Vela-Dyn.vst3
 # (scripts/install.sh builds and runs the last one). For Windows, a zip of the bundle folder
-# that the user moves into the common VST3 folder, with the licence and a read-me.
+# that the user moves into the common VST3 folder, with the licence, a read-me and the notices
+# of the third-party software built into the DLL.
 #
 # What users get is stripped: the installed library and the DLL in the zip carry no symbols.
 # Each build of the library leaves its symbols (and debug information, where the build has
@@ -20,6 +21,7 @@ if(VELA_STRIP_SHIPPED AND NOT CMAKE_OBJCOPY)
     message(FATAL_ERROR "No objcopy found (CMAKE_OBJCOPY): it strips the shipped library")
 endif()
 set(VELA_STRIP_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/VelaStripShipped.cmake")
+set(VELA_NOTICES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/VelaThirdPartyNotices.cmake")
 
 # The source this build comes from, for the Windows read-me: the git commit at configure time
 # (windows-build.sh configures on every run), and a note on it for the line below.
@@ -95,10 +97,12 @@ function(vela_package_vst3 target)
     endif()
 
     if(WIN32)
-        # The zip's tree: the bundle folder (its DLL stripped), LICENSE and README.txt.
+        # The zip's tree: the bundle folder (its DLL stripped), LICENSE, README.txt and
+        # THIRD-PARTY-NOTICES.txt.
         set(zip "${CMAKE_BINARY_DIR}/${product}-${version}-windows-x64.zip")
         set(package_dir "${CMAKE_BINARY_DIR}/package")
         set(readme "${CMAKE_CURRENT_BINARY_DIR}/${target}_package/README.txt")
+        set(notices "${CMAKE_CURRENT_BINARY_DIR}/${target}_package/THIRD-PARTY-NOTICES.txt")
         set(VELA_VERSION "${version}")
         set(VELA_COMPANY "${company}")
         _vela_source_commit(VELA_SOURCE_COMMIT_TEXT VELA_SOURCE_COMMIT_NOTE)
@@ -108,18 +112,31 @@ function(vela_package_vst3 target)
         # Windows line ends, for any text editor there.
         configure_file("${PROJECT_SOURCE_DIR}/plugin/resources/windows-readme.txt.in" "${readme}"
             @ONLY NEWLINE_STYLE CRLF)
+        # Read on every build, since it comes from installed packages as well as from the
+        # deps' sources; the zip is packed again only when the text changes.
+        add_custom_target(${target}_notices
+            COMMAND "${CMAKE_COMMAND}" "-DVELA_NOTICES=${notices}.new" "-DVELA_PRODUCT=${product} ${version}"
+                "-DVELA_DEPS_VERSIONS=${VELA_WINDOWS_DEPS}/versions.txt"
+                "-DVELA_DEPS_SOURCES=${VELA_WINDOWS_DEPS_SOURCES}" "-DVELA_JUCE_MODULES=${JUCE_MODULES_DIR}"
+                "-DVELA_CXX=${CMAKE_CXX_COMPILER}" -P "${VELA_NOTICES_SCRIPT}"
+            COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${notices}.new" "${notices}"
+            BYPRODUCTS "${notices}.new" "${notices}"
+            COMMENT "Reading the third-party notices into ${notices}"
+            VERBATIM)
         add_custom_command(OUTPUT "${zip}"
             COMMAND "${CMAKE_COMMAND}" -E rm -rf "${zip}" "${package_dir}"
             COMMAND "${CMAKE_COMMAND}" -E make_directory "${package_dir}"
             COMMAND "${CMAKE_COMMAND}" -E copy_directory "${bundle}" "${package_dir}/${bundle_name}"
-            COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${readme}" "${package_dir}"
+            COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${readme}" "${notices}" "${package_dir}"
             COMMAND "${CMAKE_COMMAND}" "-DVELA_BUNDLE=${bundle}" "-DVELA_LIBRARY=${library}"
                 "-DVELA_SHIPPED_BUNDLE=${package_dir}/${bundle_name}" "-DVELA_DEBUG_FILE=${debug_file}"
                 "-DVELA_OBJCOPY=${CMAKE_OBJCOPY}" -P "${VELA_STRIP_SCRIPT}"
             COMMAND "${CMAKE_COMMAND}" -E chdir "${package_dir}"
                 "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip -- "${bundle_name}" LICENSE README.txt
+                THIRD-PARTY-NOTICES.txt
             DEPENDS ${target}_VST3 "${library}" "${PROJECT_SOURCE_DIR}/LICENSE" "${readme}" "${VELA_STRIP_SCRIPT}"
-            COMMENT "Packing ${bundle_name}, LICENSE and README.txt into ${zip}"
+                ${target}_notices "${notices}"
+            COMMENT "Packing ${bundle_name}, LICENSE, README.txt and THIRD-PARTY-NOTICES.txt into ${zip}"
             VERBATIM)
         add_custom_target(${target}_zip ALL DEPENDS "${zip}")
         return()

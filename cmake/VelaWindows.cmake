@@ -11,6 +11,16 @@ if(NOT VELA_WINDOWS_DEPS OR NOT EXISTS "${VELA_WINDOWS_DEPS}/lib/libpng16.a")
                         "(got '${VELA_WINDOWS_DEPS}')")
 endif()
 
+# The Debian sources that windows-deps.sh built those libraries from, unpacked beside its prefix,
+# and the versions it took: the zip's third-party notices are read from them.
+get_filename_component(vela_deps_sources "${VELA_WINDOWS_DEPS}/../src" ABSOLUTE)
+set(VELA_WINDOWS_DEPS_SOURCES "${vela_deps_sources}" CACHE PATH
+    "The sources unpacked by scripts/windows-deps.sh (their licence files go into the zip)")
+if(NOT EXISTS "${VELA_WINDOWS_DEPS}/versions.txt" OR NOT IS_DIRECTORY "${VELA_WINDOWS_DEPS_SOURCES}")
+    message(FATAL_ERROR "${VELA_WINDOWS_DEPS} has no versions.txt, or ${VELA_WINDOWS_DEPS_SOURCES} "
+                        "no unpacked sources: run scripts/windows-deps.sh again")
+endif()
+
 # A DAW machine has no mingw runtime: libgcc, libstdc++ and winpthread go into each binary.
 add_link_options(-static)
 # The plug-in DLL keeps its symbols in the build tree; the zip gets a stripped copy

@@ -5,8 +5,9 @@
 #      home folder and finding it there by scanning),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. the threading tests built with ThreadSanitizer,
-#   4. the Windows cross-build, the zip for users (its tree, licence, read-me, stripped DLL), the
-#      PE checks of its DLL and our Windows host under Wine on the bundle unpacked from it.
+#   4. the Windows cross-build, the zip for users (its tree, licence, read-me, third-party notices,
+#      stripped DLL), the PE checks of its DLL and our Windows host under Wine on the bundle
+#      unpacked from it.
 # VELA_SKIP_WINDOWS=1 leaves out step 4 (for a quick local run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

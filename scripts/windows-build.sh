@@ -2,7 +2,8 @@
 # Cross-builds the 64-bit Windows VST3 (and our test host, where the tree has it) with
 # mingw-w64 into build-win/:
 #   build-win/plugin/VelaDyn_artefacts/Release/VST3/Vela-Dyn.vst3/Contents/x86_64-win/Vela-Dyn.vst3
-# and packs that bundle folder into the zip for users, build-win/Vela-Dyn-<version>-windows-x64.zip.
+# and packs that bundle folder into the zip for users, build-win/Vela-Dyn-<version>-windows-x64.zip,
+# with LICENSE, README.txt and THIRD-PARTY-NOTICES.txt.
 # Needs the packages of `scripts/install-deps.sh linux windows` (windows-ci.sh installs them).
 # Usage: scripts/windows-build.sh [BUILD_DIR]   (default: build-win)
 set -euo pipefail
@@ -22,7 +23,7 @@ fi
 cmake -S . -B "$build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DVELA_WINDOWS_DEPS="$deps/prefix" \
+    -DVELA_WINDOWS_DEPS="$deps/prefix" -DVELA_WINDOWS_DEPS_SOURCES="$deps/src" \
     -DVELA_BUILD_TESTS=OFF -DVELA_BUILD_BENCH=OFF -DVELA_BUILD_TOOLS=ON >/dev/null
 
 targets=(VelaDyn_VST3 VelaDyn_zip)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a Windows cross-build (scripts/windows-build.sh): the bundle layout, the zip for users
-# (its tree: the bundle, with its DLL stripped and linked to the build's debug file, LICENSE and
-# README.txt), the zip's DLL from its PE file (tests/windows/check-pe.sh, after its self-test),
+# (its tree: the bundle, with its DLL stripped and linked to the build's debug file, LICENSE,
+# README.txt and THIRD-PARTY-NOTICES.txt, which names each component built in), the zip's DLL from its PE file (tests/windows/check-pe.sh, after its self-test),
 # then our Windows host under Wine on the bundle from the zip moved into Wine's common VST3
 # folder, as a user installs it: found by scanning, load, identity, parameters, compression,
 # saved state, and an editor snapshot.
@@ -33,15 +33,15 @@ rm -rf "$unpacked"
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
 top=$(cd "$unpacked" && find . -mindepth 1 -maxdepth 1 | sort | tr '\n' ' ')
-[ "$top" = "./LICENSE ./README.txt ./Vela-Dyn.vst3 " ] ||
-    { echo "FAIL - the zip's top level is [$top], not the folder Vela-Dyn.vst3, LICENSE and README.txt"; exit 1; }
+[ "$top" = "./LICENSE ./README.txt ./THIRD-PARTY-NOTICES.txt ./Vela-Dyn.vst3 " ] ||
+    { echo "FAIL - the zip's top level is [$top], not the folder Vela-Dyn.vst3, LICENSE, README.txt and THIRD-PARTY-NOTICES.txt"; exit 1; }
 shipped=$unpacked/Vela-Dyn.vst3
 shipped_dll=$shipped/Contents/x86_64-win/Vela-Dyn.vst3
 [ "$(cd "$bundle" && find . | sort)" = "$(cd "$shipped" && find . | sort)" ] ||
     { echo "FAIL - the zip's Vela-Dyn.vst3 holds other files than the built bundle"; exit 1; }
 # The DLL is compared below, stripped; the bundle folder itself is not an excluded entry.
 diff -r -x Vela-Dyn.vst3 "$bundle" "$shipped" || { echo "FAIL - the zip's Vela-Dyn.vst3 differs from the built bundle"; exit 1; }
-echo "ok   - $zip ($(stat -c %s "$zip") bytes): Vela-Dyn.vst3 (the built bundle's files), LICENSE, README.txt"
+echo "ok   - $zip ($(stat -c %s "$zip") bytes): Vela-Dyn.vst3 (the built bundle's files), LICENSE, README.txt, THIRD-PARTY-NOTICES.txt"
 cmp -s "$root/LICENSE" "$unpacked/LICENSE" || { echo "FAIL - the zip's LICENSE is not the repository's"; exit 1; }
 echo "ok   - LICENSE is the repository's"
 
@@ -51,7 +51,8 @@ readme_fail() { echo "FAIL - README.txt: $*"; sed 's/^/       /' "$readme" | tr 
 [ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || readme_fail "not every line ends in CR LF"
 text=$(tr -d '\r' <"$readme")
 for wanted in "Vela-Dyn $version for Windows" "Version:     $version" 'C:\Program Files\Common Files\VST3\Vela-Dyn.vst3' \
-    "GNU General Public License version 3" "The source code of this version (version $version,"; do
+    "GNU General Public License version 3" "The source code of this version (version $version," \
+    "THIRD-PARTY-NOTICES.txt  the libraries built into the plug-in"; do
     grep -qF -- "$wanted" <<<"$text" || readme_fail "does not say [$wanted]"
 done
 for section in Install Update Remove "Licence and source code"; do
@@ -68,6 +69,50 @@ else
     grep -q 'whose git commit was not recorded' <<<"$text" || readme_fail "names neither a git commit nor that none was recorded"
     echo "ok   - README.txt: plain text, names version $version (no git commit recorded), install, update, remove, licence and source"
 fi
+
+# Each component built into the DLL: a section of its own with its version, and in it a line of
+# its own notice. The libraries built from Debian's sources name the versions windows-deps.sh
+# recorded.
+notices=$unpacked/THIRD-PARTY-NOTICES.txt
+notices_fail() { echo "FAIL - THIRD-PARTY-NOTICES.txt: $*"; exit 1; }
+iconv -f UTF-8 -t UTF-8 "$notices" >/dev/null 2>&1 || notices_fail "is not UTF-8 text"
+[ "$(grep -c $'\r$' "$notices")" = "$(wc -l <"$notices")" ] || notices_fail "not every line ends in CR LF"
+notices_text=$(tr -d '\r' <"$notices")
+grep -qx "Third-party software in Vela-Dyn $version for Windows" <<<"$notices_text" || notices_fail "has no title naming version $version"
+grep -qx "This software is based in part on the work of the Independent JPEG Group." <<<"$notices_text" ||
+    notices_fail "does not say that it is based in part on the work of the Independent JPEG Group"
+# The section of a component: from its heading, between two rules, to the next heading.
+notices_section() {
+    awk -v name="$1" '
+        previous ~ /^-+$/ && length(previous) >= 40 && /^[0-9]+\. / { inside = (substr($0, index($0, " ") + 1) == name) }
+        inside { print }
+        { previous = $0 }
+    ' <<<"$notices_text"
+}
+deps_versions=$(sed -n 's/^VELA_WINDOWS_DEPS:[A-Z]*=//p' "$build/CMakeCache.txt")/versions.txt
+[ -f "$deps_versions" ] || notices_fail "no versions.txt of the deps at $deps_versions"
+while IFS='|' read -r component source_package phrase; do
+    section=$(notices_section "$component")
+    [ -n "$section" ] || notices_fail "has no section $component"
+    grep -qE "^Version: [0-9][^ ]* \(" <<<"$section" || notices_fail "the section $component names no version"
+    grep -qF -- "$phrase" <<<"$section" || notices_fail "the section $component does not hold [$phrase]"
+    if [ -n "$source_package" ]; then
+        built=$(awk -v p="$source_package" '$1 == p { print $2 }' "$deps_versions")
+        [ -n "$built" ] || notices_fail "$deps_versions has no version of $source_package"
+        grep -qF "source package $source_package $built)" <<<"$section" ||
+            notices_fail "the section $component does not name $source_package $built, the version built"
+    fi
+done <<'COMPONENTS'
+expat|expat|Expat maintainers
+libpng|libpng1.6|PNG Reference Library License
+libjpeg-turbo|libjpeg-turbo|this software is based in part on the work of
+zlib||Jean-loup Gailly and Mark Adler
+mingw-w64 runtime||the mingw-w64 project
+GCC runtime libraries||GCC RUNTIME LIBRARY EXCEPTION
+JUCE||Raw Material Software
+VST 3 SDK||Steinberg Media Technologies GmbH
+COMPONENTS
+echo "ok   - THIRD-PARTY-NOTICES.txt: UTF-8 with CR LF, the version and notice of expat, libpng, libjpeg-turbo, zlib, the mingw-w64 runtime, the GCC runtime libraries, JUCE and the VST 3 SDK"
 
 step "The zip's DLL: stripped, with its debug link"
 tests/install/check-stripped.sh "$shipped_dll" "$build/debug/Vela-Dyn.vst3.debug" "$dll" x86_64-w64-mingw32-
