@@ -13,13 +13,8 @@ tools=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok   - $*"; }
-fail() { failed=$((failed + 1)); echo "FAIL - $*"; }
-expect() { # expect DESCRIPTION EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
-}
+# shellcheck source=../lib/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
 for file in "$shipped" "$debug" "$built"; do
     [ -f "$file" ] || { echo "FAIL - no file at $file"; exit 1; }
 done
@@ -49,5 +44,4 @@ grep -q 'CompressorEngine::process(' <<<"$debug_symbols" &&
     pass "its code (.text, $(stat -c %s "$work/built.text") bytes) is the built library's" ||
     fail "its code differs from the built library's $built"
 
-echo "stripped: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish stripped

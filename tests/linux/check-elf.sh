@@ -7,17 +7,12 @@
 set -uo pipefail
 library=${1:?usage: check-elf.sh LIBRARY}
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok   - $*"; }
-fail() { failed=$((failed + 1)); echo "FAIL - $*"; }
-expect() { # expect DESCRIPTION EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
-}
+# shellcheck source=../lib/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
 
 if [ ! -f "$library" ]; then
     fail "no file at $library"
-    echo "elf: $passed passed, $failed failed"
+    finish elf
     exit 1
 fi
 
@@ -44,5 +39,4 @@ needed=$(readelf -d "$library" 2>&1 | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 grep -qx 'libstdc++.so.6' <<<"$needed" && pass "needs libstdc++.so.6" ||
     fail "does not need libstdc++.so.6: [$(echo $needed)]"
 
-echo "elf: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish elf

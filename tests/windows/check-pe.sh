@@ -12,17 +12,12 @@ mkdir -p "$work"
 objdump=x86_64-w64-mingw32-objdump
 wine_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok   - $*"; }
-fail() { failed=$((failed + 1)); echo "FAIL - $*"; }
-expect() { # expect DESCRIPTION EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
-}
+# shellcheck source=../lib/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
 
 if [ ! -f "$dll" ]; then
     fail "no file at $dll"
-    echo "pe: $passed passed, $failed failed"
+    finish pe
     exit 1
 fi
 
@@ -78,5 +73,4 @@ grep -q 'version="6.0.0.0"' <<<"$controls" && grep -q 'type="win32"' <<<"$contro
     pass "manifest depends on common controls 6.0.0.0" ||
     fail "manifest has no dependency on common controls 6.0.0.0: [$controls]"
 
-echo "pe: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish pe
