@@ -181,6 +181,8 @@ void addEditorViewCases (CaseList& cases)
         {-1.0f, "-1"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
         {std::numeric_limits<float>::infinity(), "inf"},
+        {9.0f, "9, above the largest of 8"},
+        {1e9f, "1e9"},
     };
     for (const auto& [factor, name] : factors)
         cases.push_back ({group, std::string ("setContentScaleFactor (") + name + ")", ignored,
