@@ -28,15 +28,12 @@ TEST (RealtimeSafety, TheCounterSeesAllocations)
     AllocationCounter::start();
     escaped = new int (7);
     delete static_cast<int*> (escaped);
-    if (AllocationCounter::countsMalloc())
-    {
-        escaped = std::malloc (16);
-        std::free (escaped);
-    }
+    escaped = std::malloc (16); // the sanitizer builds count it through their hooks
+    std::free (escaped);
     const auto counts = AllocationCounter::stop();
-    EXPECT_GE (counts.allocations, AllocationCounter::countsMalloc() ? 2u : 1u);
-    EXPECT_GE (counts.frees, AllocationCounter::countsMalloc() ? 2u : 1u);
-    EXPECT_GE (counts.largest, AllocationCounter::countsMalloc() ? 16u : sizeof (int));
+    EXPECT_GE (counts.allocations, 2u);
+    EXPECT_GE (counts.frees, 2u);
+    EXPECT_GE (counts.largest, 16u);
 }
 
 TEST (RealtimeSafety, TheCounterRefusesARequestOverTheLargestAllowed)

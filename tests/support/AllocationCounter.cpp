@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -53,9 +54,17 @@ void onSanitizerFree (const volatile void* p)
     noteFree (p);
 }
 
-// Before main, so that nothing is counted without the hooks.
-const bool sanitizerHooksInstalled =
-    __sanitizer_install_malloc_and_free_hooks (onSanitizerMalloc, onSanitizerFree) != 0;
+// Before main, so that nothing is counted without them; a counter blind to malloc would let
+// every check pass, so a refusal stops the program.
+[[maybe_unused]] const bool sanitizerHooksInstalled = []
+{
+    if (__sanitizer_install_malloc_and_free_hooks (onSanitizerMalloc, onSanitizerFree) == 0)
+    {
+        std::fputs ("AllocationCounter: the sanitizer refused the malloc hooks\n", stderr);
+        std::abort();
+    }
+    return true;
+}();
 #endif
 } // namespace
 
@@ -72,15 +81,6 @@ Counts stop() noexcept
 {
     counting = false;
     return counts;
-}
-
-bool countsMalloc() noexcept
-{
-#if VELA_SANITIZER_OWNS_MALLOC
-    return sanitizerHooksInstalled;
-#else
-    return true;
-#endif
 }
 } // namespace AllocationCounter
 

@@ -24,7 +24,4 @@ struct Counts
 // runaway size fails at once instead of filling the memory.
 void start (std::size_t largestAllowed = std::numeric_limits<std::size_t>::max()) noexcept;
 Counts stop() noexcept; // stops counting and gives the counts
-
-// Whether malloc and free are counted as well as operator new and delete.
-bool countsMalloc() noexcept;
 } // namespace AllocationCounter
