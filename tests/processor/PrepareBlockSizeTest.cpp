@@ -9,19 +9,19 @@ namespace
 {
 // What preparing asks of the heap. A single request above a megabyte is refused, so a block
 // size taken for a huge unsigned one fails here at once instead of filling the memory.
-allocation_counter::Counts countWhilePreparing (BrindleVelaDynAudioProcessor& processor, int blockSize)
+AllocationCounter::Counts countWhilePreparing (BrindleVelaDynAudioProcessor& processor, int blockSize)
 {
-    allocation_counter::start (1u << 20);
+    AllocationCounter::start (1u << 20);
     try
     {
         processor.prepareToPlay (sampleRate, blockSize);
     }
     catch (...)
     {
-        allocation_counter::stop();
+        AllocationCounter::stop();
         throw;
     }
-    return allocation_counter::stop();
+    return AllocationCounter::stop();
 }
 } // namespace
 
@@ -36,16 +36,16 @@ TEST (Processor, ABlockSizeOfZeroOrLessIsPreparedAsOne)
     }
     BrindleVelaDynAudioProcessor reference;
     const auto preparedForOne = countWhilePreparing (reference, 1);
-    ASSERT_GT (preparedForOne.bytesRequested, 0u);
+    ASSERT_GT (preparedForOne.bytes, 0u);
 
     const int blockSizes[] = {1, 1, 2, 1, 64, 1, 300, 1};
     for (const int announced : {0, -1, -512, INT_MIN})
     {
         SCOPED_TRACE (announced);
         BrindleVelaDynAudioProcessor processor;
-        allocation_counter::Counts counts;
+        AllocationCounter::Counts counts;
         ASSERT_NO_THROW (counts = countWhilePreparing (processor, announced));
-        EXPECT_EQ (counts.bytesRequested, preparedForOne.bytesRequested);
+        EXPECT_EQ (counts.bytes, preparedForOne.bytes);
 
         BrindleVelaDynAudioProcessor expected;
         expected.prepareToPlay (sampleRate, 1);

@@ -1,17 +1,19 @@
 #include "AllocationCounter.h"
 #include "ProcessorTestSupport.h"
 
+#include <new>
+
 using namespace processor_test;
 
 namespace
 {
 // A block processed with the counter on; the buffers are made beforehand, as a host's are.
-allocation_counter::Counts countWhileProcessing (BrindleVelaDynAudioProcessor& processor,
-                                                 juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+AllocationCounter::Counts countWhileProcessing (BrindleVelaDynAudioProcessor& processor,
+                                                juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    allocation_counter::start();
+    AllocationCounter::start();
     processor.processBlock (buffer, midi);
-    return allocation_counter::stop();
+    return AllocationCounter::stop();
 }
 } // namespace
 
@@ -23,17 +25,26 @@ void* volatile escaped = nullptr;
 
 TEST (RealtimeSafety, TheCounterSeesAllocations)
 {
-    allocation_counter::start();
+    AllocationCounter::start();
     escaped = new int (7);
     delete static_cast<int*> (escaped);
-    if (allocation_counter::countsMalloc())
-    {
-        escaped = std::malloc (16);
-        std::free (escaped);
-    }
-    const auto counts = allocation_counter::stop();
-    EXPECT_GE (counts.allocations, allocation_counter::countsMalloc() ? 2u : 1u);
-    EXPECT_GE (counts.frees, allocation_counter::countsMalloc() ? 2u : 1u);
+    escaped = std::malloc (16); // the sanitizer builds count it through their hooks
+    std::free (escaped);
+    const auto counts = AllocationCounter::stop();
+    EXPECT_GE (counts.allocations, 2u);
+    EXPECT_GE (counts.frees, 2u);
+    EXPECT_GE (counts.largest, 16u);
+}
+
+TEST (RealtimeSafety, TheCounterRefusesARequestOverTheLargestAllowed)
+{
+    AllocationCounter::start (1024);
+    EXPECT_THROW (escaped = new char[4096], std::bad_alloc);
+    escaped = new (std::nothrow) char[4096];
+    EXPECT_EQ (static_cast<void*> (escaped), nullptr);
+    escaped = new char[1024];
+    delete[] static_cast<char*> (escaped);
+    AllocationCounter::stop();
 }
 
 TEST (RealtimeSafety, ProcessBlockAllocatesNothingUpToAndBeyondThePreparedSize)

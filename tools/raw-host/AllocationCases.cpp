@@ -1,6 +1,6 @@
 // Class 8: allocations inside whole process calls, wrapper included.
 
-#include "AllocationCount.h"
+#include "AllocationCounter.h"
 #include "CaseTable.h"
 #include "HostStreams.h"
 #include "HostileCall.h"
@@ -26,11 +26,11 @@ enum class Load
 void expectCounterSeesThePlugIn (CaseContext& ctx, PluginSession& session)
 {
     auto* stream = new HostStream;
-    AllocationCount::arm();
+    AllocationCounter::start();
     session.component->getState (stream);
-    const auto seen = AllocationCount::disarm();
+    const auto seen = AllocationCounter::stop();
     stream->release();
-    if (seen.calls == 0)
+    if (seen.allocations == 0)
         ctx.fail (
             "the allocation count saw nothing while the plug-in saved its state: it cannot see the plug-in");
 }
@@ -65,15 +65,15 @@ void countAllocations (CaseContext& ctx, Load load)
                                  changes->add (bypass->id, 0, 0.0);
                              data.inputParameterChanges = changes;
                          }
-                         AllocationCount::arm();
+                         AllocationCounter::start();
                          const auto result = session.processor->process (data);
-                         const auto tally = AllocationCount::disarm();
+                         const auto counted = AllocationCounter::stop();
                          if (result != kResultOk && firstBad == kResultOk)
                              firstBad = result;
-                         allocations += tally.calls;
-                         bytes += tally.bytes;
-                         largest = std::max (largest, tally.largest);
-                         callsAllocating += tally.calls > 0 ? 1 : 0;
+                         allocations += counted.allocations;
+                         bytes += counted.bytes;
+                         largest = std::max (largest, counted.largest);
+                         callsAllocating += counted.allocations > 0 ? 1 : 0;
                      }
                      changes->release();
                      if (firstBad != kResultOk)

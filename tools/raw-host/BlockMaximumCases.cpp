@@ -1,6 +1,6 @@
 // Class 1: the block maximum a host announces in setupProcessing.
 
-#include "AllocationCount.h"
+#include "AllocationCounter.h"
 #include "CaseTable.h"
 #include "HostileCall.h"
 
@@ -23,19 +23,19 @@ void largeMaximum (CaseContext& ctx, int32 maximum, const std::string& text)
     config.activateAtStart = false;
 
     PluginSession clean (module, ctx, config);
-    AllocationCount::arm();
+    AllocationCounter::start();
     const auto cleanResult = clean.setup (config.sampleRate, boundSamples);
     clean.activate();
-    const auto forBound = AllocationCount::disarm();
+    const auto forBound = AllocationCounter::stop();
     ctx.expectResult ("setupProcessing (maxSamplesPerBlock = 8192)", cleanResult, kResultOk);
     clean.renderSine (longBlock, boundSamples);
 
     PluginSession session (module, ctx, config);
     ctx.step ("setupProcessing (maxSamplesPerBlock = " + text + ")");
-    AllocationCount::arm();
+    AllocationCounter::start();
     const auto result = session.setup (config.sampleRate, maximum);
     session.activate();
-    const auto forMaximum = AllocationCount::disarm();
+    const auto forMaximum = AllocationCounter::stop();
     ctx.expectResult ("setupProcessing (maxSamplesPerBlock = " + text + ")", result, kResultOk);
     if (forMaximum.largest > forBound.largest || forMaximum.bytes > forBound.bytes)
         ctx.fail ("it prepared for more than 8192 samples: setup and activation allocated " +

@@ -5,7 +5,6 @@
 //
 //   vela_raw_host <bundle folder or its library> [--only TEXT]... [--jobs N] [--time-limit SECONDS] [--list]
 
-#include "AllocationCount.h"
 #include "CaseRunner.h"
 #include "PluginModule.h"
 
@@ -49,8 +48,6 @@ bool selected (const Case& c, const std::vector<std::string>& only)
 
 int main (int argc, char** argv)
 {
-    AllocationCount::install();
-
     std::string path;
     std::vector<std::string> only;
     bool list = false;

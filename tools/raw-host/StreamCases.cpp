@@ -1,7 +1,7 @@
 // Class 4: host streams that misreport what they read, one longer than any saved state, and
 // null streams.
 
-#include "AllocationCount.h"
+#include "AllocationCounter.h"
 #include "CaseTable.h"
 #include "HostStreams.h"
 #include "HostileCall.h"
@@ -69,14 +69,14 @@ void refusedStream (CaseContext& ctx, Target target, StreamFault fault, bool siz
                          (target == Target::component ? "setState (" : "setComponentState (") + text + ")";
                      ctx.step (call);
                      tresult result = kResultOk;
-                     AllocationCount::Tally allocated;
+                     AllocationCounter::Counts allocated;
                      {
                          Deadline deadline (std::chrono::seconds (10), call);
-                         AllocationCount::arm();
+                         AllocationCounter::start();
                          result = target == Target::component
                                       ? session.component->setState (stream)
                                       : session.controller->setComponentState (stream);
-                         allocated = AllocationCount::disarm();
+                         allocated = AllocationCounter::stop();
                      }
                      stream->release();
                      ctx.expectResult (call, result, kResultFalse);
