@@ -1,5 +1,5 @@
-# Writes THIRD-PARTY-NOTICES.txt for the Windows zip (see VelaPackaging.cmake): for each piece
-# of software compiled or statically linked into the DLL, its name, the version built in, and
+# Writes THIRD-PARTY-NOTICES.txt for the Windows zip (see VelaPackaging.cmake): for each component
+# compiled or statically linked into the DLL, its name, the version built in, and
 # its copyright notice and licence, read from the files on the build machine: the sources that
 # scripts/windows-deps.sh unpacked, the copyright files of the Debian packages that hold the
 # linked archives and JUCE's modules, and the VST3 SDK's licences inside those modules.
