@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh Debian 12 machine: installs what is missing, then
 #   1. the release build and all its tests (engine, processor, editor, the library's exports, the
-#      real bundle in our host and its command line, installing it stripped into a throwaway
-#      home folder and finding it there by scanning),
+#      real bundle in our host and its command line, the bundle driven through the raw VST3
+#      interfaces with hostile calls, installing it stripped into a throwaway home folder and
+#      finding it there by scanning),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. the threading tests built with ThreadSanitizer,
 #   4. the Windows cross-build, the zip for users (its tree, licence, read-me, third-party notices,
