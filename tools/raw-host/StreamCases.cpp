@@ -127,35 +127,26 @@ void addStreamCases (CaseList& cases)
                                   }});
             }
 
-    cases.push_back ({group, "setComponentState (nullptr)", "kInvalidArgument",
-                      [] (CaseContext& ctx)
-                      {
-                          hostileCall (ctx, Expect::sameAsClean,
-                                       [&] (PluginSession& session)
-                                       {
-                                           ctx.expectResult ("setComponentState (nullptr)",
-                                                             session.controller->setComponentState (nullptr),
-                                                             kInvalidArgument);
-                                       });
-                      }});
-    cases.push_back ({"holds", "setState (nullptr)", "kInvalidArgument",
-                      [] (CaseContext& ctx)
-                      {
-                          hostileCall (ctx, Expect::sameAsClean,
-                                       [&] (PluginSession& session) {
-                                           ctx.expectResult ("setState (nullptr)",
-                                                             session.component->setState (nullptr),
-                                                             kInvalidArgument);
-                                       });
-                      }});
-    cases.push_back ({"holds", "getState (nullptr)", "kInvalidArgument",
-                      [] (CaseContext& ctx)
-                      {
-                          hostileCall (ctx, Expect::sameAsClean,
-                                       [&] (PluginSession& session) {
-                                           ctx.expectResult ("getState (nullptr)",
-                                                             session.component->getState (nullptr),
-                                                             kInvalidArgument);
-                                       });
-                      }});
+    // Null streams: the component refused them before; the controller ignored its stream.
+    struct NullStreamCall
+    {
+        bool heldBefore;
+        const char* name;
+        tresult (*call) (PluginSession&);
+    };
+    const NullStreamCall nullStreamCalls[] = {
+        {false, "setComponentState (nullptr)",
+         [] (PluginSession& s) { return s.controller->setComponentState (nullptr); }},
+        {true, "setState (nullptr)", [] (PluginSession& s) { return s.component->setState (nullptr); }},
+        {true, "getState (nullptr)", [] (PluginSession& s) { return s.component->getState (nullptr); }},
+    };
+    for (const auto& row : nullStreamCalls)
+        cases.push_back ({row.heldBefore ? "holds" : group, row.name, "kInvalidArgument",
+                          [row] (CaseContext& ctx)
+                          {
+                              hostileCall (
+                                  ctx, Expect::sameAsClean,
+                                  [&] (PluginSession& session)
+                                  { ctx.expectResult (row.name, row.call (session), kInvalidArgument); });
+                          }});
 }
