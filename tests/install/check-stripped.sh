@@ -23,10 +23,11 @@ symbols=$("${tools}nm" "$shipped" 2>/dev/null | wc -l)
 expect "$(basename "$shipped") has no symbol table" 0 "$symbols"
 
 # .gnu_debuglink: the file name, NUL-padded to four bytes, then the CRC-32 of the debug file,
-# which is the CRC in a gzip stream's trailer.
+# which is the CRC in a gzip stream's trailer. The CRC goes before the padding is dropped: it
+# may hold a zero byte itself.
 "${tools}objcopy" --dump-section .gnu_debuglink="$work/link" "$shipped" "$work/copy" >/dev/null 2>&1
 if [ -s "$work/link" ]; then
-    expect "debug link names the debug file" "$(basename "$debug")" "$(tr -d '\0' <"$work/link" | head -c -4)"
+    expect "debug link names the debug file" "$(basename "$debug")" "$(head -c -4 "$work/link" | tr -d '\0')"
     expect "debug link's checksum is the debug file's" "$(gzip -c "$debug" | tail -c 8 | head -c 4 | od -An -tx1 | tr -d ' \n')" \
         "$(tail -c 4 "$work/link" | od -An -tx1 | tr -d ' \n')"
 else
