@@ -8,6 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=${1:-$(mktemp -d)}
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
+# shellcheck source=../lib/checks.sh
+source "$here/../lib/checks.sh"
 
 printf 'struct CompressorEngine { void process (float*); };\nvoid CompressorEngine::process (float* x) { *x *= 0.5f; }\n' >engine.cpp
 c++ -shared -fPIC -g -o built.so engine.cpp
@@ -34,26 +36,16 @@ c++ -shared -fPIC -O2 -o other-code.so engine.cpp
 objcopy --strip-all other-code.so other-code-shipped.so
 objcopy --add-gnu-debuglink=lib.so.debug other-code-shipped.so
 
-# case name | shipped | debug file | built | expected exit status
+# case name | shipped | debug file | built | verdict
 cases=(
-    "stripped with its debug link|shipped.so|lib.so.debug|built.so|0"
-    "unstripped|built.so|lib.so.debug|built.so|1"
-    "link names another file|other-name.so|lib.so.debug|built.so|1"
-    "link's checksum is another file's|stale/shipped.so|lib.so.debug|built.so|1"
-    "code is not the built library's|other-code-shipped.so|lib.so.debug|built.so|1"
+    "stripped with its debug link|shipped.so|lib.so.debug|built.so|passed"
+    "unstripped|built.so|lib.so.debug|built.so|failed"
+    "link names another file|other-name.so|lib.so.debug|built.so|failed"
+    "link's checksum is another file's|stale/shipped.so|lib.so.debug|built.so|failed"
+    "code is not the built library's|other-code-shipped.so|lib.so.debug|built.so|failed"
 )
-failures=0
 for entry in "${cases[@]}"; do
-    IFS='|' read -r name shipped debug built expected <<<"$entry"
-    status=0
-    output=$(bash "$here/check-stripped.sh" "$shipped" "$debug" "$built" 2>&1) || status=$?
-    if [ "$status" = "$expected" ]; then
-        echo "ok   - $name: exit $status"
-    else
-        echo "FAIL - $name: expected exit $expected, got $status"
-        sed 's/^/       /' <<<"$output"
-        failures=$((failures + 1))
-    fi
+    IFS='|' read -r name shipped debug built want <<<"$entry"
+    expect_verdict "$name" "$want" check.log "$here/check-stripped.sh" "$shipped" "$debug" "$built"
 done
-echo "check-stripped selftest: $((${#cases[@]} - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish "stripped self-test"

@@ -11,3 +11,14 @@ finish() { # finish NAME
     echo "$1: $passed passed, $failed failed"
     [ "$failed" -eq 0 ]
 }
+expect_verdict() { # expect_verdict CASE WANTED LOG CHECK [ARG...]: the check, run on one case, passed or failed
+    local name=$1 want=$2 log=$3 verdict=failed
+    shift 3
+    "$@" >"$log" 2>&1 && verdict=passed
+    if [ "$verdict" = "$want" ]; then
+        pass "$(basename "$1") $verdict: $name"
+    else
+        fail "$(basename "$1") $verdict (should have $want): $name"
+        sed 's/^/       /' "$log"
+    fi
+}

@@ -8,6 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 map=${1:?usage: check-elf-selftest.sh EXPORTS_MAP [WORK_DIR]}
 work=${2:-$(mktemp -d)}
 mkdir -p "$work"
+# shellcheck source=../lib/checks.sh
+source "$here/../lib/checks.sh"
 
 # Entry points, a class with a vtable and typeinfo, a template instance from the standard
 # library and a use of operator new: what the real library has, in small.
@@ -33,7 +35,6 @@ cases=(
     "static C++ runtime||-Wl,--version-script=$map -static-libstdc++"
 )
 
-failures=0
 for entry in "${cases[@]}"; do
     IFS='|' read -r name extra link <<<"$entry"
     dir=$work/$(tr -c 'a-zA-Z0-9\n' '-' <<<"$name")
@@ -43,16 +44,8 @@ for entry in "${cases[@]}"; do
     # shellcheck disable=SC2086 # link holds several options
     c++ -std=c++20 -O1 -fPIC -shared -o "$dir/Vela-Dyn.so" "${sources[@]}" $link
 
-    if "$here/check-elf.sh" "$dir/Vela-Dyn.so" >"$dir/check.log" 2>&1; then verdict=passed; else verdict=failed; fi
     want=failed
     [ "$name" = correct ] && want=passed
-    if [ "$verdict" = "$want" ]; then
-        echo "ok   - check-elf.sh $verdict: $name"
-    else
-        failures=$((failures + 1))
-        echo "FAIL - check-elf.sh $verdict (should have $want): $name"
-        sed 's/^/       /' "$dir/check.log"
-    fi
+    expect_verdict "$name" "$want" "$dir/check.log" "$here/check-elf.sh" "$dir/Vela-Dyn.so"
 done
-echo "elf self-test: $((${#cases[@]} - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish "elf self-test"

@@ -8,6 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 resources=$(cd "$here/../../plugin/resources" && pwd)
 work=${1:-$(mktemp -d)}
 mkdir -p "$work"
+# shellcheck source=../lib/checks.sh
+source "$here/../lib/checks.sh"
 cc=x86_64-w64-mingw32-gcc-posix
 cxx=x86_64-w64-mingw32-g++-posix
 windres=x86_64-w64-mingw32-windres
@@ -47,7 +49,6 @@ cases=(
     "shared C++ runtime|||dynamic-runtime"
 )
 
-failures=0
 for entry in "${cases[@]}"; do
     IFS='|' read -r name rc_edit manifest_edit extra <<<"$entry"
     dir=$work/$(tr -c 'a-zA-Z0-9\n' '-' <<<"$name")
@@ -64,16 +65,8 @@ for entry in "${cases[@]}"; do
     esac
     "$compiler" -shared "${link[@]}" -o "$dir/Vela-Dyn.vst3" "${objects[@]}"
 
-    if "$here/check-pe.sh" "$dir/Vela-Dyn.vst3" "$work" >"$dir/check.log" 2>&1; then verdict=passed; else verdict=failed; fi
     want=failed
     [ "$name" = correct ] && want=passed
-    if [ "$verdict" = "$want" ]; then
-        echo "ok   - check-pe.sh $verdict: $name"
-    else
-        failures=$((failures + 1))
-        echo "FAIL - check-pe.sh $verdict (should have $want): $name"
-        sed 's/^/       /' "$dir/check.log"
-    fi
+    expect_verdict "$name" "$want" "$dir/check.log" "$here/check-pe.sh" "$dir/Vela-Dyn.vst3" "$work"
 done
-echo "pe self-test: $((${#cases[@]} - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish "pe self-test"
